@@ -1,12 +1,11 @@
 #pragma once
 
+#include "defstream.h"
 #include "statusrecord.h"
 
 #include <QString>
-#include <QVariant>
 
 #include <stdexcept>
-#include <variant>
 
 // The start-up structure check of the ten tables.
 //
@@ -19,20 +18,23 @@ class CheckTablesError : public std::runtime_error
 public:
     explicit CheckTablesError(const QString &message)
         : std::runtime_error(message.toStdString()), text(message)
-    {
-    }
+    {}
     QString message() const { return text; }
 
 private:
     QString text;
 };
 
-// A tagged value of the checker's record stream.
-using TaggedValue = std::variant<qint32, bool, QString /*short text*/, QByteArray /*long text*/,
-                                 void * /*procedure address*/>;
-using CheckOptions = QList<TaggedValue>;
+// The options record of the checker's stream (see defstream.h).
+using CheckOptions = DefRecord;
 
 void CheckTables(const CheckOptions &options);
 
 // Convenience for callers: the options for a data directory and a callback.
 CheckOptions checkOptions(const QString &dataDirectory, ProgressCallback callback);
+
+// Creates the data directory and quillory.db when missing and brings every
+// table to its definition, without a window (no progress reports; a damaged
+// file is rebuilt without asking, the damaged file kept beside it). For tests,
+// tools and benchmarks that need a ready database in one call.
+bool prepareDatabase(const QString &dataDirectory, QString *error = nullptr);

@@ -1,0 +1,329 @@
+#include "checker.h"
+
+#include "checkerdb.h"
+#include "clock.h"
+#include "datalocation.h"
+#include "schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QUuid>
+
+#include <cstring>
+
+namespace {
+
+Checker *instance = nullptr;
+
+template <typename T> const T *valueAt(const DefRecord &record, int i)
+{
+    return i < record.size() ? std::get_if<T>(&record[i]) : nullptr;
+}
+
+// Moves a database file and its journal files to a new name; the shared
+// memory file is only a cache and goes.
+bool moveDatabase(const QString &from, const QString &to)
+{
+    if (!QFile::rename(from, to))
+        return false;
+    const QString wal = from + QStringLiteral("-wal");
+    if (QFile::exists(wal))
+        QFile::rename(wal, to + QStringLiteral("-wal"));
+    QFile::remove(from + QStringLiteral("-shm"));
+    return true;
+}
+
+} // namespace
+
+Checker::Checker() : connection(QStringLiteral("quillory-check-") + QUuid::createUuid().toString())
+{
+    instance = this;
+}
+
+Checker::~Checker()
+{
+    closeDatabase();
+    if (instance == this)
+        instance = nullptr;
+}
+
+bool Checker::running()
+{
+    return instance != nullptr;
+}
+
+void Checker::receive(const DefRecord &record)
+{
+    if (record.isEmpty())
+        return;
+    if (std::holds_alternative<bool>(record[0]))
+        takeOptions(record);
+    else if (std::holds_alternative<void *>(record[0]))
+        takeRegistration(record);
+    else if (const qint32 *n = valueAt<qint32>(record, 0)) {
+        if (*n == DefStream::RunRecord)
+            run();
+        else if (decoder && decodeError.isEmpty() && !decoder->add(record, &decodeError))
+            decodeError =
+                decodeError.isEmpty() ? QStringLiteral("Bad definition record") : decodeError;
+    }
+}
+
+void Checker::takeOptions(const DefRecord &record)
+{
+    const QString *dir = valueAt<QString>(record, 1);
+    void *const *proc = valueAt<void *>(record, 2);
+    if (record.size() != 3 || !dir || !proc) {
+        error = QStringLiteral("The table check options are incomplete");
+        return;
+    }
+    haveOptions = true;
+    dataDirectory = *dir;
+    callback = reinterpret_cast<ProgressCallback>(*proc);
+}
+
+void Checker::takeRegistration(const DefRecord &record)
+{
+    void *const *proc = valueAt<void *>(record, 0);
+    const QString *file = valueAt<QString>(record, 1);
+    if (record.size() != 2 || !*proc || !file || file->isEmpty()) {
+        error = QStringLiteral("A table registration is incomplete");
+        return;
+    }
+    registrations.append({reinterpret_cast<TableDefinitionProc>(*proc), *file});
+}
+
+void Checker::run()
+{
+    if (!error.isEmpty())
+        return;
+    if (!haveOptions || dataDirectory.isEmpty()) {
+        error = QStringLiteral("The table check was started without a data directory");
+        return;
+    }
+    if (registrations.isEmpty()) {
+        error = QStringLiteral("The table check was started without tables");
+        return;
+    }
+    stopRequested = false;
+    if (report(StatusStart, 0, QString(), QStringLiteral("Starting the table check")))
+        checkAll();
+    const bool wasStopped = stopRequested;
+    report(StatusFinish, int(registrations.size()), QString(),
+           wasStopped ? QStringLiteral("Table check stopped")
+                      : (error.isEmpty() ? QStringLiteral("Table check finished")
+                                         : QStringLiteral("Table check failed")));
+    closeDatabase();
+    if ((stopRequested || wasStopped) && error.isEmpty())
+        error = QStringLiteral("The table check was stopped by the user");
+}
+
+void Checker::checkAll()
+{
+    if (!ensureDataDirectory() || !openDatabase())
+        return;
+    for (int i = 0; i < registrations.size(); ++i)
+        if (!checkTable(i + 1, registrations[i]))
+            return;
+}
+
+bool Checker::ensureDataDirectory()
+{
+    const QFileInfo info(dataDirectory);
+    if (info.exists() && !info.isDir()) {
+        error = QStringLiteral("The data directory %1 is not a folder").arg(dataDirectory);
+        return false;
+    }
+    if (!info.exists() && !QDir().mkpath(dataDirectory)) {
+        error = QStringLiteral("The data directory %1 could not be created").arg(dataDirectory);
+        return false;
+    }
+    QTemporaryFile probe(dataDirectory + QStringLiteral("/.quillory-write-test-XXXXXX"));
+    if (!probe.open()) {
+        error = QStringLiteral("The data directory %1 is not writable").arg(dataDirectory);
+        return false;
+    }
+    return true;
+}
+
+bool Checker::openDatabase()
+{
+    const QString file = databaseFile(dataDirectory);
+    const CheckerDb::Result r = CheckerDb::open(connection, file);
+    if (r.ok)
+        return true;
+    closeDatabase();
+    if (r.damaged)
+        return repair(1, QFileInfo(file).fileName(), r.error);
+    error = r.error;
+    return false;
+}
+
+void Checker::closeDatabase()
+{
+    if (!QSqlDatabase::contains(connection))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+bool Checker::repair(int current, const QString &name, const QString &problem)
+{
+    const QString file = databaseFile(dataDirectory);
+    const QString aside = file + QStringLiteral(".damaged-") + stamp();
+    if (repaired) { // a second fault after one rebuild: stop rather than loop
+        error = problem;
+        return false;
+    }
+    if (!report(StatusDamaged, current, name,
+                QStringLiteral("%1. The database will be rebuilt from every readable row; the "
+                               "damaged file is kept as %2")
+                    .arg(problem, QFileInfo(aside).fileName())))
+        return false;
+    closeDatabase();
+    if (!moveDatabase(file, aside)) {
+        error = QStringLiteral("The damaged database could not be moved aside to %1").arg(aside);
+        return false;
+    }
+    QStringList notes;
+    const QString fresh = file + QStringLiteral(".rebuild");
+    const CheckerDb::Result r = CheckerDb::salvage(aside, fresh, &notes);
+    if (!r.ok || !QFile::rename(fresh, file)) {
+        error = r.ok ? QStringLiteral("The rebuilt database could not be put in place") : r.error;
+        return false;
+    }
+    repaired = true;
+    if (!report(StatusRedo, current, name,
+                QStringLiteral("Database rebuilt (%1); damaged file kept as %2")
+                    .arg(notes.join(QStringLiteral("; ")), QFileInfo(aside).fileName())))
+        return false;
+    const CheckerDb::Result reopened = CheckerDb::open(connection, file);
+    if (!reopened.ok)
+        error = reopened.error;
+    return reopened.ok;
+}
+
+bool Checker::decode(const Registration &registration, TableDef *def)
+{
+    DefStream::TableDecoder tableDecoder;
+    decoder = &tableDecoder;
+    decodeError.clear();
+    registration.procedure();
+    decoder = nullptr;
+    if (decodeError.isEmpty() && !tableDecoder.complete())
+        decodeError =
+            QStringLiteral("The definition of %1 is incomplete").arg(registration.fileName);
+    if (decodeError.isEmpty() &&
+        tableDecoder.table().fileName.compare(registration.fileName, Qt::CaseInsensitive) != 0)
+        decodeError = QStringLiteral("The definition procedure of %1 defines %2")
+                          .arg(registration.fileName, tableDecoder.table().fileName);
+    if (!decodeError.isEmpty()) {
+        error = decodeError;
+        return false;
+    }
+    *def = tableDecoder.table();
+    // Indexes kept for speed are not part of the records.
+    if (const TableDef *known = Schema::find(def->fileName))
+        def->extraIndexes = known->extraIndexes;
+    return true;
+}
+
+bool Checker::checkTable(int current, const Registration &registration)
+{
+    TableDef def;
+    if (!decode(registration, &def))
+        return false;
+    const QString &file = registration.fileName;
+    if (!report(StatusVerify, current, file, QStringLiteral("Verifying %1").arg(file)))
+        return false;
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        CheckerDb::Catalog catalog;
+        CheckerDb::Result r = CheckerDb::readCatalog(db, &catalog);
+        CheckerDb::Difference diff = CheckerDb::Difference::Missing;
+        if (r.ok) {
+            diff = CheckerDb::compare(def, catalog);
+            if (diff != CheckerDb::Difference::Missing)
+                r = CheckerDb::inspect(db, def, FullCheckRowLimit);
+        }
+        QStringList notes;
+        if (r.ok) {
+            switch (diff) {
+            case CheckerDb::Difference::None:
+                return true;
+            case CheckerDb::Difference::Missing:
+                if (!report(StatusCreate, current, file, QStringLiteral("Creating %1").arg(file)))
+                    return false;
+                r = CheckerDb::create(db, def);
+                break;
+            case CheckerDb::Difference::Structure:
+                if (!report(StatusModify, current, file,
+                            QStringLiteral("Changing %1 to its new structure").arg(file)))
+                    return false;
+                r = CheckerDb::restructure(db, def, catalog.value(def.name.toLower()), stamp(),
+                                           &notes);
+                if (r.ok && !report(StatusModify, current, file,
+                                    QStringLiteral("%1 changed: %2")
+                                        .arg(file, notes.join(QStringLiteral("; ")))))
+                    return false;
+                break;
+            case CheckerDb::Difference::Indexes:
+                if (!report(StatusRedo, current, file,
+                            QStringLiteral("Rebuilding the indexes of %1").arg(file)))
+                    return false;
+                r = CheckerDb::syncIndexes(db, def, catalog.value(def.name.toLower()), &notes);
+                if (r.ok &&
+                    !report(StatusRedo, current, file,
+                            QStringLiteral("%1: %2").arg(file, notes.join(QStringLiteral(", ")))))
+                    return false;
+                break;
+            }
+        }
+        if (r.ok)
+            return true;
+        if (!r.damaged) {
+            error = r.error;
+            return false;
+        }
+        if (!repair(current, file, r.error))
+            return false;
+    }
+    return true;
+}
+
+bool Checker::report(StatusKind kind, int current, const QString &name, const QString &action)
+{
+    if (!callback)
+        return true;
+    StatusRecord record;
+    std::memset(&record, 0, sizeof record);
+    record.kind = kind;
+    record.total = std::int32_t(registrations.size());
+    record.current = current;
+    setShortText(record.tableName, name);
+    setShortText(record.action, action);
+    if (callback(&record))
+        return true;
+    stopRequested = true;
+    return false;
+}
+
+QString Checker::stamp() const
+{
+    return Clock::now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+}
+
+int GET(unsigned char *buffer, int capacity)
+{
+    const QByteArray text =
+        (instance ? instance->errorText() : QString()).toUtf8().left(qBound(0, capacity, 255));
+    buffer[0] = static_cast<unsigned char>(text.size());
+    std::memcpy(buffer + 1, text.constData(), size_t(text.size()));
+    return int(text.size());
+}

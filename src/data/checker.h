@@ -1,0 +1,71 @@
+#pragma once
+
+#include "defstream.h"
+#include "statusrecord.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// The table checker. It takes the record stream through DEF: the options,
+// the table registrations, then the run record, during which it calls each
+// table's definition procedure, decodes the records that procedure sends back
+// into the table definition, and brings the table in quillory.db to it:
+// verify, create, restructure, repair. Progress goes to the callback given in
+// the options; the error text (empty on success) is read back with GET.
+class Checker : public DefReceiver
+{
+public:
+    Checker();
+    ~Checker() override;
+    Checker(const Checker &) = delete;
+    Checker &operator=(const Checker &) = delete;
+
+    void receive(const DefRecord &record) override;
+
+    QString errorText() const { return error; }
+    // True while a checker exists in this process.
+    static bool running();
+
+    // Tables with at most this many rows get a full structural check of their
+    // pages at every start; larger ones a light read of their first and last row.
+    static constexpr qint64 FullCheckRowLimit = 20000;
+
+private:
+    struct Registration
+    {
+        TableDefinitionProc procedure;
+        QString fileName;
+    };
+
+    void takeOptions(const DefRecord &record);
+    void takeRegistration(const DefRecord &record);
+    void run();
+    void checkAll();
+    bool checkTable(int current, const Registration &registration);
+    bool decode(const Registration &registration, TableDef *def);
+    bool ensureDataDirectory();
+    bool openDatabase();
+    void closeDatabase();
+    // Asks before rebuilding a damaged database file; false when stopped or failed.
+    bool repair(int current, const QString &name, const QString &problem);
+    // Sends one progress report; false when the user asked to stop.
+    bool report(StatusKind kind, int current, const QString &name, const QString &action);
+    QString stamp() const;
+
+    bool haveOptions = false;
+    QString dataDirectory;
+    ProgressCallback callback = nullptr;
+    QList<Registration> registrations;
+    DefStream::TableDecoder *decoder = nullptr;
+    QString decodeError;
+    QString connection;
+    QString error;
+    bool stopRequested = false;
+    bool repaired = false;
+};
+
+// Writes the checker's error text into buffer as a length byte followed by at
+// most capacity characters (capacity at most 255). Returns the length.
+int GET(unsigned char *buffer, int capacity);

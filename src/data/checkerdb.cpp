@@ -1,0 +1,265 @@
+#include "checkerdb.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <limits>
+
+namespace CheckerDb {
+
+namespace {
+
+int primaryCode(const QSqlError &error)
+{
+    return error.nativeErrorCode().toInt() & 0xff;
+}
+
+bool isDamage(const QSqlError &error)
+{
+    const int full = error.nativeErrorCode().toInt();
+    const int code = full & 0xff;
+    return code == 11 /*CORRUPT*/ || code == 26 /*NOTADB*/ || full == 522 /*IOERR_SHORT_READ*/;
+}
+
+QString describe(const QSqlError &error)
+{
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
+// What follows the table name in a CREATE TABLE statement: the same body means
+// the same structure, whatever the stored name's letter case or quoting.
+QString tableBody(const QString &sql)
+{
+    const int open = sql.indexOf(QLatin1Char('('));
+    return open < 0 ? sql : sql.mid(open).simplified();
+}
+
+QList<std::pair<QString, QString>> expectedIndexes(const TableDef &def)
+{
+    const QStringList statements = Schema::createIndexSql(def);
+    const QList<IndexDef> all = def.indexes + def.extraIndexes;
+    QList<std::pair<QString, QString>> out;
+    for (int i = 0; i < all.size(); ++i)
+        out.append({Schema::indexSqlName(def, all[i]), statements.at(i)});
+    return out;
+}
+
+} // namespace
+
+namespace detail {
+
+Result failure(const QString &what, const QSqlError &error)
+{
+    Result r;
+    r.ok = false;
+    r.damaged = isDamage(error);
+    r.error = isBusy(error) ? what + QStringLiteral(": the database is locked by another program")
+                            : what + QStringLiteral(": ") + describe(error);
+    return r;
+}
+
+// Runs one statement; on failure fills the result.
+bool run(QSqlDatabase &db, const QString &sql, Result *result, const QString &what)
+{
+    QSqlQuery q(db);
+    if (q.exec(sql))
+        return true;
+    *result = failure(what, q.lastError());
+    return false;
+}
+
+bool createIndexes(QSqlDatabase &db, const TableDef &def, Result *r)
+{
+    for (const auto &[name, sql] : expectedIndexes(def))
+        if (!run(db, sql, r, QStringLiteral("Index %1 could not be created").arg(name)))
+            return false;
+    return true;
+}
+
+QString uniqueTableName(QSqlDatabase &db, const QString &base)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ? COLLATE NOCASE"));
+    QString name = base;
+    for (int n = 2;; ++n) {
+        q.addBindValue(name);
+        if (!q.exec() || !q.next())
+            return name;
+        name = base + QLatin1Char('_') + QString::number(n);
+    }
+}
+
+} // namespace detail
+
+using namespace detail;
+
+QString quoted(const QString &identifier)
+{
+    QString s = identifier;
+    s.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+bool isBusy(const QSqlError &error)
+{
+    const int code = primaryCode(error);
+    return code == 5 /*BUSY*/ || code == 6 /*LOCKED*/;
+}
+
+Result open(const QString &connectionName, const QString &file)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    db.setDatabaseName(file);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=250"));
+    const QString what =
+        QStringLiteral("The database %1 could not be opened").arg(QFileInfo(file).fileName());
+    if (!db.open())
+        return failure(what, db.lastError());
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+        return failure(what, q.lastError());
+    // A file cut short: the header counts more pages than the file holds and
+    // no journal makes up for it.
+    if (q.exec(QStringLiteral("PRAGMA page_count")) && q.next()) {
+        const qint64 pages = q.value(0).toLongLong();
+        q.exec(QStringLiteral("PRAGMA page_size"));
+        const qint64 pageSize = q.next() ? q.value(0).toLongLong() : 0;
+        const QFileInfo wal(file + QStringLiteral("-wal"));
+        if ((!wal.exists() || wal.size() == 0) && pages * pageSize > QFileInfo(file).size()) {
+            Result r;
+            r.ok = false;
+            r.damaged = true;
+            r.error = QStringLiteral("%1 is shorter than its contents say")
+                          .arg(QFileInfo(file).fileName());
+            return r;
+        }
+    }
+    Catalog catalog;
+    return readCatalog(db, &catalog);
+}
+
+Result readCatalog(QSqlDatabase &db, Catalog *catalog)
+{
+    catalog->clear();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master "
+                               "WHERE type IN ('table', 'index') ORDER BY type DESC")))
+        return failure(QStringLiteral("The list of tables could not be read"), q.lastError());
+    while (q.next()) {
+        const QString type = q.value(0).toString();
+        const QString name = q.value(1).toString();
+        if (type == QLatin1String("table")) {
+            (*catalog)[name.toLower()] = StoredTable{name, q.value(3).toString(), {}};
+        } else if (!q.value(3).isNull()) { // automatic indexes have no statement
+            auto it = catalog->find(q.value(2).toString().toLower());
+            if (it != catalog->end())
+                it->index.insert(name.toLower(), q.value(3).toString());
+        }
+    }
+    return {};
+}
+
+Difference compare(const TableDef &def, const Catalog &catalog)
+{
+    const auto it = catalog.constFind(def.name.toLower());
+    if (it == catalog.constEnd())
+        return Difference::Missing;
+    if (tableBody(it->sql) != tableBody(Schema::createTableSql(def)))
+        return Difference::Structure;
+    const auto expected = expectedIndexes(def);
+    if (expected.size() != it->index.size())
+        return Difference::Indexes;
+    for (const auto &[name, sql] : expected)
+        if (it->index.value(name.toLower()) != sql)
+            return Difference::Indexes;
+    return Difference::None;
+}
+
+Result inspect(QSqlDatabase &db, const TableDef &def, qint64 fullCheckRowLimit)
+{
+    const QString what = QStringLiteral("Table %1 could not be read").arg(def.fileName);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT max(rowid) FROM %1").arg(quoted(def.name))))
+        return failure(what, q.lastError());
+    const qint64 rows = q.next() ? q.value(0).toLongLong() : 0;
+    q.finish();
+    if (rows <= fullCheckRowLimit) {
+        if (!q.exec(QStringLiteral("PRAGMA quick_check('%1')").arg(def.name)))
+            return failure(what, q.lastError());
+        const QString verdict = q.next() ? q.value(0).toString() : QString();
+        if (verdict != QLatin1String("ok")) {
+            Result r;
+            r.ok = false;
+            r.damaged = true;
+            r.error = QStringLiteral("Table %1 is damaged: %2").arg(def.fileName, verdict);
+            return r;
+        }
+        return {};
+    }
+    for (const char *order : {"ASC", "DESC"}) {
+        if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid %2 LIMIT 1")
+                        .arg(quoted(def.name), QLatin1String(order))))
+            return failure(what, q.lastError());
+        while (q.next()) {
+        }
+        if (q.lastError().isValid())
+            return failure(what, q.lastError());
+    }
+    return {};
+}
+
+Result create(QSqlDatabase &db, const TableDef &def)
+{
+    Result r;
+    if (!db.transaction())
+        return failure(QStringLiteral("Table %1 could not be created").arg(def.fileName),
+                       db.lastError());
+    if (run(db, Schema::createTableSql(def), &r,
+            QStringLiteral("Table %1 could not be created").arg(def.fileName)) &&
+        createIndexes(db, def, &r) && db.commit())
+        return r;
+    if (r.ok)
+        r = failure(QStringLiteral("Table %1 could not be created").arg(def.fileName),
+                    db.lastError());
+    db.rollback();
+    return r;
+}
+
+Result syncIndexes(QSqlDatabase &db, const TableDef &def, const StoredTable &stored,
+                   QStringList *changes)
+{
+    Result r;
+    const QString what = QStringLiteral("The indexes of %1 could not be rebuilt").arg(def.fileName);
+    if (!db.transaction())
+        return failure(what, db.lastError());
+    QHash<QString, QString> left = stored.index;
+    bool ok = true;
+    for (const auto &[name, sql] : expectedIndexes(def)) {
+        const QString have = left.take(name.toLower());
+        if (have == sql)
+            continue;
+        if (!have.isNull()) {
+            ok = ok && run(db, QStringLiteral("DROP INDEX %1").arg(quoted(name)), &r, what);
+            changes->append(QStringLiteral("index %1 changed").arg(name));
+        } else {
+            changes->append(QStringLiteral("index %1 added").arg(name));
+        }
+        ok = ok && run(db, sql, &r, what);
+    }
+    for (auto it = left.cbegin(); ok && it != left.cend(); ++it) {
+        ok = run(db, QStringLiteral("DROP INDEX %1").arg(quoted(it.key())), &r, what);
+        changes->append(QStringLiteral("index %1 dropped").arg(it.key()));
+    }
+    if (ok && db.commit())
+        return r;
+    if (r.ok)
+        r = failure(what, db.lastError());
+    db.rollback();
+    return r;
+}
+
+} // namespace CheckerDb

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "schema.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QStringList>
+
+// The checker's work on quillory.db: reading what the file holds, comparing a
+// table with its definition, creating, restructuring and repairing.
+namespace CheckerDb {
+
+// A table as the file holds it (from sqlite_master).
+struct StoredTable
+{
+    QString name;                  // as stored (the case may differ from the definition)
+    QString sql;                   // CREATE TABLE statement
+    QHash<QString, QString> index; // lower-case index name -> CREATE INDEX statement
+};
+
+using Catalog = QHash<QString, StoredTable>; // lower-case table name -> table
+
+struct Result
+{
+    bool ok = true;
+    bool damaged = false; // the store reported a damaged file or table
+    QString error;
+};
+
+enum class Difference
+{
+    None,
+    Missing,
+    Indexes,
+    Structure
+};
+
+// Opens (creating when missing) the database file on a new connection with
+// WAL journal and a short busy timeout. A file that is not a database, or whose
+// header or catalogue cannot be read, comes back as damaged.
+Result open(const QString &connectionName, const QString &file);
+Result readCatalog(QSqlDatabase &db, Catalog *catalog);
+
+Difference compare(const TableDef &def, const Catalog &catalog);
+
+// Light or full look at one table. Tables with more rows than the limit get the
+// light look (first and last row readable) so a large store still starts quickly.
+Result inspect(QSqlDatabase &db, const TableDef &def, qint64 fullCheckRowLimit);
+
+Result create(QSqlDatabase &db, const TableDef &def);
+// Brings the secondary indexes (documented and extra) to the definition.
+Result syncIndexes(QSqlDatabase &db, const TableDef &def, const StoredTable &stored,
+                   QStringList *changes);
+
+// Rebuilds a table in the defined structure, in one transaction, keeping each
+// row: rows that cannot be converted or break a minimum or the key are moved
+// unchanged into "<table>_rejected_<stamp>"; values of removed columns are kept
+// with their rows in "<table>_dropped_<stamp>". Notes say what was kept where.
+Result restructure(QSqlDatabase &db, const TableDef &def, const StoredTable &stored,
+                   const QString &stamp, QStringList *notes);
+
+// Builds a fresh database file at freshFile holding every readable row of
+// every table of damagedFile (which is only read).
+Result salvage(const QString &damagedFile, const QString &freshFile, QStringList *notes);
+
+QString quoted(const QString &identifier);
+bool isBusy(const QSqlError &error);
+
+// Shared by the parts of the checker's store work.
+namespace detail {
+Result failure(const QString &what, const QSqlError &error);
+bool run(QSqlDatabase &db, const QString &sql, Result *result, const QString &what);
+bool createIndexes(QSqlDatabase &db, const TableDef &def, Result *result);
+QString uniqueTableName(QSqlDatabase &db, const QString &base);
+} // namespace detail
+
+} // namespace CheckerDb

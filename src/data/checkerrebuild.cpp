@@ -1,0 +1,285 @@
+// Restructuring a table and rebuilding a damaged database file, keeping rows.
+#include "checkerdb.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <limits>
+
+namespace CheckerDb {
+
+using namespace detail;
+
+namespace {
+
+struct OldColumn
+{
+    QString name;
+    QString type; // declared type, upper case
+};
+
+QString literal(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    if (v.typeId() == QMetaType::QString) {
+        QString s = v.toString();
+        s.replace(QLatin1Char('\''), QLatin1String("''"));
+        return QLatin1Char('\'') + s + QLatin1Char('\'');
+    }
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 17);
+    return QString::number(v.toLongLong());
+}
+
+bool realAffinity(const QString &type)
+{
+    return type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("FLOA")) ||
+           type.contains(QLatin1String("DOUB"));
+}
+
+// The value of an old column in the new field's form, and the condition under
+// which that conversion loses nothing.
+std::pair<QString, QString> conversion(const FieldDef &field, const OldColumn &old)
+{
+    const QString x = quoted(old.name);
+    if (old.type.compare(Schema::declaredType(field), Qt::CaseInsensitive) == 0)
+        return {x, QString()};
+    const QString exactInteger = QStringLiteral("(%1 IS NULL OR CAST(%1 AS INTEGER) = %1)").arg(x);
+    switch (field.type) {
+    case FieldType::Alpha:
+        return {QStringLiteral("substr(CAST(%1 AS TEXT), 1, %2)").arg(x).arg(field.size), {}};
+    case FieldType::Memo:
+    case FieldType::Date:
+    case FieldType::Timestamp:
+        return {QStringLiteral("CAST(%1 AS TEXT)").arg(x), {}};
+    case FieldType::Graphic:
+        return {x, {}};
+    case FieldType::Number:
+        if (old.type == QLatin1String("MONEYINT"))
+            return {QStringLiteral("(%1 / 10000.0)").arg(x), {}};
+        return {QStringLiteral("CAST(%1 AS REAL)").arg(x),
+                QStringLiteral("(%1 IS NULL OR CAST(%1 AS REAL) = %1)").arg(x)};
+    case FieldType::Money:
+        if (realAffinity(old.type))
+            return {QStringLiteral("CAST(round(%1 * 10000) AS INTEGER)").arg(x),
+                    QStringLiteral("(%1 IS NULL OR (typeof(%1) IN ('integer', 'real') AND "
+                                   "round(%1 * 10000) = %1 * 10000))")
+                        .arg(x)};
+        return {QStringLiteral("CAST(%1 AS INTEGER)").arg(x), exactInteger};
+    case FieldType::Logical:
+        return {QStringLiteral("CAST(%1 AS INTEGER)").arg(x),
+                QStringLiteral("(%1 IS NULL OR %1 IN (0, 1))").arg(x)};
+    default: // whole numbers: long integer, autoincrement, time
+        return {QStringLiteral("CAST(%1 AS INTEGER)").arg(x), exactInteger};
+    }
+}
+
+QList<OldColumn> columnsOf(QSqlDatabase &db, const QString &table)
+{
+    QList<OldColumn> cols;
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table))))
+        while (q.next())
+            cols.append({q.value(1).toString(), q.value(2).toString().toUpper()});
+    return cols;
+}
+
+qint64 scalar(QSqlDatabase &db, const QString &sql, bool *ok = nullptr)
+{
+    QSqlQuery q(db);
+    const bool good = q.exec(sql) && q.next();
+    if (ok)
+        *ok = good;
+    return good ? q.value(0).toLongLong() : 0;
+}
+
+// Copies rows one by one so that a row breaking the key or a minimum goes to
+// the rejected table instead of failing the whole copy.
+bool copyRowByRow(QSqlDatabase &db, const QString &from, const QString &to,
+                  const QString &insertCols, const QString &selectExprs, const QString &fit,
+                  const QString &rejected, qint64 *kept, qint64 *refused, Result *r)
+{
+    QList<qint64> rowids;
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(quoted(from)))) {
+            *r = failure(QStringLiteral("Rows of %1 could not be read").arg(from), q.lastError());
+            return false;
+        }
+        while (q.next())
+            rowids << q.value(0).toLongLong();
+    }
+    QSqlQuery ins(db), rej(db);
+    ins.prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE rowid = ? AND %5")
+                    .arg(quoted(to), insertCols, selectExprs, quoted(from), fit));
+    rej.prepare(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE rowid = ?")
+                    .arg(quoted(rejected), quoted(from)));
+    for (qint64 id : rowids) {
+        ins.addBindValue(id);
+        if (ins.exec() && ins.numRowsAffected() == 1) {
+            ++*kept;
+            continue;
+        }
+        rej.addBindValue(id);
+        if (!rej.exec()) {
+            *r = failure(QStringLiteral("A row of %1 could not be set aside").arg(from),
+                         rej.lastError());
+            return false;
+        }
+        ++*refused;
+    }
+    return true;
+}
+
+} // namespace
+
+Result restructure(QSqlDatabase &db, const TableDef &def, const StoredTable &stored,
+                   const QString &stamp, QStringList *notes)
+{
+    const QString what =
+        QStringLiteral("Table %1 could not be brought to its new structure").arg(def.fileName);
+    const QList<OldColumn> old = columnsOf(db, stored.name);
+    if (old.isEmpty())
+        return failure(what, db.lastError());
+
+    QStringList insertCols, selectExprs, fits, dropped;
+    for (int i = 0; i < def.fields.size(); ++i) {
+        const FieldDef &f = def.fields[i];
+        auto it = std::find_if(old.begin(), old.end(), [&f](const OldColumn &c) {
+            return c.name.compare(f.name, Qt::CaseInsensitive) == 0;
+        });
+        if (it == old.end())
+            continue; // a new field: its default fills the existing rows
+        auto [expr, fit] = conversion(f, *it);
+        insertCols << quoted(f.name);
+        selectExprs << expr;
+        if (!fit.isEmpty())
+            fits << fit;
+        const CheckDef *check = def.checkFor(i + 1);
+        if (check && check->minimum)
+            fits << QStringLiteral("(%1 IS NULL OR %1 >= %2)").arg(expr, literal(*check->minimum));
+    }
+    for (const OldColumn &c : old)
+        if (def.fieldIndex(c.name) < 0)
+            dropped << quoted(c.name);
+
+    const QString from = stored.name;
+    const QString temp = def.name + QStringLiteral("__restructure");
+    const QString fit = fits.isEmpty() ? QStringLiteral("1") : fits.join(QStringLiteral(" AND "));
+    const QString cols = insertCols.join(QStringLiteral(", "));
+    const QString exprs = selectExprs.join(QStringLiteral(", "));
+
+    Result r;
+    if (!db.transaction())
+        return failure(what, db.lastError());
+    auto abort = [&db, &r, &what]() {
+        if (r.ok)
+            r = failure(what, db.lastError());
+        db.rollback();
+        return r;
+    };
+
+    bool hasSequence = false;
+    const qint64 oldSequence =
+        scalar(db,
+               QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = '%1' COLLATE NOCASE")
+                   .arg(QString(from).replace(QLatin1Char('\''), QLatin1String("''"))),
+               &hasSequence);
+
+    if (!run(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoted(temp)), &r, what) ||
+        !run(db, Schema::createTableSql(def, temp), &r, what))
+        return abort();
+
+    if (!dropped.isEmpty()) {
+        const QString anyValue =
+            dropped.join(QStringLiteral(" IS NOT NULL OR ")) + QStringLiteral(" IS NOT NULL");
+        const qint64 withValues = scalar(
+            db, QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(quoted(from), anyValue));
+        if (withValues > 0) {
+            const QString side =
+                uniqueTableName(db, def.name + QStringLiteral("_dropped_") + stamp);
+            if (!run(db,
+                     QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2 WHERE %3")
+                         .arg(quoted(side), quoted(from), anyValue),
+                     &r, what))
+                return abort();
+            notes->append(QStringLiteral("%1 rows with values in removed fields kept in %2")
+                              .arg(withValues)
+                              .arg(side));
+        }
+    }
+
+    const QString rejected = uniqueTableName(db, def.name + QStringLiteral("_rejected_") + stamp);
+    qint64 kept = 0, refused = 0;
+    QSqlQuery bulk(db);
+    if (bulk.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE %5 ORDER BY rowid")
+                      .arg(quoted(temp), cols, exprs, quoted(from), fit))) {
+        kept = bulk.numRowsAffected();
+        if (fit != QLatin1String("1")) {
+            refused = scalar(
+                db,
+                QStringLiteral("SELECT count(*) FROM %1 WHERE NOT (%2)").arg(quoted(from), fit));
+            if (refused > 0 &&
+                !run(db,
+                     QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2 WHERE NOT (%3)")
+                         .arg(quoted(rejected), quoted(from), fit),
+                     &r, what))
+                return abort();
+        }
+    } else if ((bulk.lastError().nativeErrorCode().toInt() & 0xff) != 19 /*CONSTRAINT*/) {
+        r = failure(what, bulk.lastError());
+        return abort();
+    } else {
+        // Some row breaks the new key or a check: sort the rows out one by one.
+        bulk.finish();
+        if (!run(db, QStringLiteral("DELETE FROM %1").arg(quoted(temp)), &r, what) ||
+            !run(db,
+                 QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2 WHERE 0")
+                     .arg(quoted(rejected), quoted(from)),
+                 &r, what) ||
+            !copyRowByRow(db, from, temp, cols, exprs, fit, rejected, &kept, &refused, &r))
+            return abort();
+        if (refused == 0 &&
+            !run(db, QStringLiteral("DROP TABLE %1").arg(quoted(rejected)), &r, what))
+            return abort();
+    }
+    bulk.finish();
+    if (refused > 0)
+        notes->append(
+            QStringLiteral("%1 rows that do not fit the new structure kept unchanged in %2")
+                .arg(refused)
+                .arg(rejected));
+
+    if (!run(db, QStringLiteral("DROP TABLE %1").arg(quoted(from)), &r, what) ||
+        !run(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoted(temp), quoted(def.name)),
+             &r, what))
+        return abort();
+    // Keep numbering after the highest number ever given, as before.
+    if (hasSequence &&
+        !run(db,
+             QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, %1) WHERE name = '%2'")
+                 .arg(oldSequence)
+                 .arg(def.name),
+             &r, what))
+        return abort();
+    if (hasSequence &&
+        scalar(db, QStringLiteral("SELECT count(*) FROM sqlite_sequence WHERE "
+                                  "name = '%1'")
+                       .arg(def.name)) == 0 &&
+        !run(db,
+             QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES ('%1', %2)")
+                 .arg(def.name)
+                 .arg(oldSequence),
+             &r, what))
+        return abort();
+    if (!createIndexes(db, def, &r) || !db.commit())
+        return abort();
+    notes->prepend(QStringLiteral("%1 rows kept").arg(kept));
+    return r;
+}
+
+} // namespace CheckerDb

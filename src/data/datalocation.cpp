@@ -1,0 +1,27 @@
+#include "datalocation.h"
+
+#include <QDir>
+
+namespace {
+
+// The path the engine configuration gives the alias "Quillory"; empty when
+// the configuration has no such alias.
+QString aliasPath()
+{
+    return QString();
+}
+
+} // namespace
+
+QString dataDirectory(const QString &startDirectory)
+{
+    const QString alias = aliasPath();
+    if (!alias.isEmpty())
+        return QDir::cleanPath(alias);
+    return QDir::cleanPath(startDirectory + QStringLiteral("/data"));
+}
+
+QString databaseFile(const QString &dataDirectory)
+{
+    return QDir::cleanPath(dataDirectory + QStringLiteral("/quillory.db"));
+}
