@@ -13,6 +13,7 @@ packages=(
   poppler-utils python3-aiosmtpd openssl
   cups cups-client cups-bsd printer-driver-cups-pdf
   xdg-utils sqlite3
+  libsqlite3-dev
 )
 
 missing=()

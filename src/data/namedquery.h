@@ -1,51 +1,103 @@
 #pragma once
 
+#include "schema.h"
+
+#include <QHash>
 #include <QObject>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 
-// A named query of the data module: its text (documented in the store's local
-// SQL and turned into SQLite by localSqlToSqlite), named parameters that are
-// always bound, and a navigable result.
+#include <memory>
+
+// A named query of the data module: its text, kept line by line in the store's
+// local SQL as documented and turned into SQLite by localSqlToSqlite; named
+// parameters that are always bound, never pasted; and a navigable result whose
+// values come in the same natural types as the tables' fields.
+//
+// Column names match without regard to case. A name that occurs twice in the
+// result (the customer's and the settings' "Email" in one row) keeps its first
+// column under the plain name; later ones are named "Email_1", "Email_2", ...
 class NamedQuery : public QObject
 {
     Q_OBJECT
 public:
     explicit NamedQuery(const QString &name, QObject *parent = nullptr);
+    ~NamedQuery() override;
 
+    QString name() const { return objectName(); }
     void setConnectionName(const QString &name);
-    void setSqlLines(const QStringList &lines); // joined with line breaks
-    QString sql() const;
 
+    // Setting a new text closes the query and releases its prepared state.
+    void setSqlLines(const QStringList &lines);
+    QStringList sqlLines() const { return lines; }
+    QString sql() const; // the lines joined with line breaks
+    QString sqliteSql() const;
+
+    // The type a parameter is bound as (text, integer, date and time, ...).
+    // Without one, a value binds by its own type: QDateTime as a stored
+    // timestamp, QDate as a stored date, bool as 0/1, Money as its count.
+    void setParamType(const QString &name, FieldType type);
+    // Names match without regard to case.
     void setParam(const QString &name, const QVariant &value);
     QVariant param(const QString &name) const;
+    QStringList paramNames() const; // as written in the text, in order
 
     bool prepare();
     void unprepare();
-    bool open();
+    bool isPrepared() const { return prepared; }
+    bool open(); // prepares when needed, binds, runs and reads the result
     void close();
-    bool isOpen() const;
+    bool isOpen() const { return active; }
 
     void first();
     void next();
     void prior();
     void last();
-    bool eof() const;
-    bool bof() const;
-    int recordCount() const;
-    int recNo() const;
+    bool eof() const { return atEof; }
+    bool bof() const { return atBof; }
+    bool isEmpty() const { return rows.isEmpty(); }
+    int recordCount() const { return int(rows.size()); }
+    int recNo() const { return pos; }
     bool moveTo(int row);
-    QVariant field(const QString &name) const; // column names match without case
-    QStringList fieldNames() const;
+    // First row (from the top) whose column equals the value, compared in the
+    // column's natural type; text with case.
+    bool locate(const QString &column, const QVariant &value);
 
-    QString lastError() const;
+    QVariant field(const QString &column) const;
+    QVariant fieldAt(int row, const QString &column) const;
+    QStringList fieldNames() const { return columns; }
+
+    QString lastError() const { return error; }
 
 signals:
     void afterScroll();
+
+private:
+    int columnIndex(const QString &column) const;
+    bool bindParams(QString *message);
+    void setPos(int row);
+
+    QString connection;
+    QStringList lines;
+    QHash<QString, FieldType> paramTypes; // lower-case names
+    QHash<QString, QVariant> params;      // lower-case names
+    std::unique_ptr<QSqlQuery> query;
+    bool prepared = false;
+    bool active = false;
+    QStringList columns;
+    QVector<QVector<QVariant>> rows;
+    int pos = -1;
+    bool atBof = true;
+    bool atEof = true;
+    QString error;
 };
 
-// Turns the documented local-SQL text into SQLite: table file names ("plandb.db")
-// become table names, true/false become 1/0. Parameters stay named.
+// Turns the documented local-SQL text into SQLite: table file names
+// ("plandb.db", "Customer.DB") become table names without regard to case,
+// true/false become 1/0, and text columns in ORDER BY sort without regard to
+// case as the tables' indexes do. Parameters stay named. String literals are
+// left alone.
 QString localSqlToSqlite(const QString &text);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "money.h"
 #include "schema.h"
 
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -17,81 +19,129 @@
 // such as the current location.
 struct SqlFilter
 {
-    QString condition;
-    QVariantList values;
+    QString condition;   // empty: every row
+    QVariantList values; // stored forms (see FieldConvert)
+    // A filter whose reference value cannot be used (not an integer, say):
+    // the table shows no rows and reports this text as its error.
+    QString error;
+
+    static SqlFilter failed(const QString &message) { return {QStringLiteral("0"), {}, message}; }
+    static SqlFilter nothing() { return {QStringLiteral("0"), {}, {}}; }
 };
 using FilterProvider = std::function<SqlFilter()>;
 
 // One table of quillory.db seen as a navigable record set: an order (the key,
-// a named index or entry order), an optional record filter switched on and off,
-// a current record, and an edit buffer for edit/insert/post/cancel. Only the
-// rows that pass the filter are visible to navigation and counts.
+// a named index, or entry order for a table without a key), an optional record
+// filter switched on and off, an optional range, a current record, and an edit
+// buffer for edit/insert/post/cancel. Only the rows that pass the filter and the
+// range are visible to navigation and counts.
+//
+// The table holds the rowids of the visible rows in order and reads the values
+// of a record only when asked for them.
 class Table : public QObject
 {
     Q_OBJECT
 public:
-    enum class State { Inactive, Browse, Edit, Insert };
+    enum class State
+    {
+        Inactive,
+        Browse,
+        Edit,
+        Insert
+    };
 
-    Table(const QString &fileName, QObject *parent = nullptr);
+    explicit Table(const QString &fileName, QObject *parent = nullptr);
+    ~Table() override;
 
     const TableDef &definition() const { return *def; }
     void setConnectionName(const QString &name);
 
     bool open();
-    void close();
+    void close(); // an unposted edit is discarded
     bool isOpen() const { return st != State::Inactive; }
     State state() const { return st; }
 
-    // Order: the documented index name ("idxBusinessName"), empty for the key
-    // (entry order for a table without a key).
-    void setIndexName(const QString &name);
+    // Order: a documented index name ("idxBusinessName"); empty for the key
+    // (entry order for a table without a key). Keeps the current record.
+    bool setIndexName(const QString &name);
     QString indexName() const { return index; }
 
+    // Filtering on or off re-reads the rows and goes to the first record.
     void setFilterProvider(FilterProvider provider);
-    void setFiltered(bool on);
+    bool setFiltered(bool on);
     bool filtered() const { return filterOn; }
+    // Re-reads the rows with the filter's current reference values and goes to
+    // the first record (does nothing while filtering is off).
+    bool refilter();
 
-    // An extra condition that narrows the visible rows further, for windows
-    // that only need a part of a big table (the planner's shown days).
-    void setRange(const SqlFilter &range);
-    void clearRange();
+    // An extra condition that narrows the visible rows further, whether or not
+    // filtering is on, for windows that only need a part of a big table (the
+    // planner's shown days). Goes to the first record.
+    bool setRange(const SqlFilter &range);
+    bool clearRange();
 
+    // Navigation. In Edit or Insert state a move stores the record first; when
+    // storing fails the table stays where it is.
     void first();
     void next();
     void prior();
     void last();
-    bool bof() const;
-    bool eof() const;
+    bool bof() const { return atBof; }
+    bool eof() const { return atEof; }
     bool isEmpty() const { return rowIds.isEmpty(); }
-    int recordCount() const { return rowIds.size(); }
+    int recordCount() const { return int(rowIds.size()); }
     int recNo() const { return pos; } // 0-based; -1 when empty
     bool moveTo(int row);
-    // Positions on the first visible record whose field equals the value.
+    // Positions on the first visible record (in the current order) whose field
+    // equals the value (text compared with case), or that meets the condition.
     bool locate(const QString &fieldName, const QVariant &value);
+    bool locateWhere(const SqlFilter &condition);
     qint64 currentRowId() const;
 
-    // Field values in their natural types: QString, double, qint64 (money in
-    // 1/10000, long integers), QDate, QTime, QDateTime, bool, QByteArray.
+    // Field values in their natural types (see FieldConvert): QString, double,
+    // qint64 (money in 1/10000, long integers), QDate, QTime, QDateTime, bool,
+    // QByteArray; a blank field is a null QVariant. Names match without case.
     QVariant field(const QString &name) const;
-    void setField(const QString &name, const QVariant &value); // Edit or Insert state
+    // The value of a field of any visible row, for lists showing many rows.
+    QVariant fieldAt(int row, const QString &name) const;
+    // Edit or Insert state only; false with lastError() when the table is not
+    // editing, the field is unknown or the value does not fit its type.
+    bool setField(const QString &name, const QVariant &value);
+    Money money(const QString &name) const { return Money::fromCount(field(name).toLongLong()); }
+    bool setMoney(const QString &name, Money value);
 
-    bool edit();
-    bool insert(); // a new blank record; defaults apply to fields left unset
+    bool edit();   // on an empty table: insert
+    bool insert(); // a new blank record; defaults apply to fields left blank
     bool post();   // stores the record and stays on it
     void cancel();
-    bool remove(); // deletes the current record
-    bool refresh();
+    bool remove();  // deletes the current record and moves to the next one
+    bool refresh(); // re-reads the rows, staying on the current record
 
     QString lastError() const { return error; }
 
 signals:
-    // The current record changed (navigation, refresh, post, delete).
+    // The current record changed: navigation, open, refresh, post, delete,
+    // insert, cancel.
     void afterScroll();
-    // Stored data changed through this table.
+    // A field of the record being edited changed through setField().
+    void fieldChanged(const QString &name);
+    // A record was stored or deleted through this table.
     void afterPost();
+    void afterDelete();
+    void stateChanged();
 
 private:
-    // ... implementation detail
+    QString selectRowIdsSql(QVariantList *values, QString *filterError) const;
+    QString orderBy() const;
+    bool readRows(qint64 keepRowId, int fallbackRow);
+    bool fetchRow(qint64 rowId, QVector<QVariant> *values) const;
+    bool checkBrowse();
+    void setPos(int row);
+    void setState(State s);
+    bool fail(const QString &message);
+    QString describeStoreError(const QSqlQuery &query) const;
+    QSqlDatabase db() const;
+
     const TableDef *def;
     QString connection;
     State st = State::Inactive;
@@ -101,5 +151,15 @@ private:
     SqlFilter range;
     QVector<qint64> rowIds;
     int pos = -1;
+    bool atBof = true;
+    bool atEof = true;
     QString error;
+
+    mutable qint64 cachedRowId = -1;
+    mutable QVector<QVariant> cached; // stored forms of the current record
+    mutable QSqlQuery *fetchQuery = nullptr;
+
+    QVector<QVariant> buffer; // stored forms while editing
+    QVector<bool> changed;
+    int rowBeforeInsert = -1;
 };

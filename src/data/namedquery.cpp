@@ -1,0 +1,466 @@
+#include "namedquery.h"
+
+#include "fieldconvert.h"
+#include "money.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QSqlResult>
+
+#include <sqlite3.h>
+
+namespace {
+
+// Splits SQL text into pieces outside and inside string literals and quoted
+// names, so rewriting never touches what a literal says.
+struct Piece
+{
+    QString text;
+    bool literal;
+};
+
+QList<Piece> splitLiterals(const QString &sql)
+{
+    QList<Piece> pieces;
+    QString current;
+    int i = 0;
+    while (i < sql.size()) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            if (!current.isEmpty())
+                pieces.append({current, false});
+            current.clear();
+            int j = i + 1;
+            while (j < sql.size()) {
+                if (sql[j] == c) {
+                    if (j + 1 < sql.size() && sql[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            pieces.append({sql.mid(i, j - i + 1), true});
+            i = j + 1;
+        } else {
+            current += c;
+            ++i;
+        }
+    }
+    if (!current.isEmpty())
+        pieces.append({current, false});
+    return pieces;
+}
+
+QString joinPieces(const QList<Piece> &pieces)
+{
+    QString out;
+    for (const Piece &p : pieces)
+        out += p.text;
+    return out;
+}
+
+// alias (lower case) -> table, from the FROM clause ("plandb p, customer c").
+QHash<QString, const TableDef *> fromAliases(const QString &code)
+{
+    QHash<QString, const TableDef *> aliases;
+    static const QRegularExpression fromClause(
+        QStringLiteral("\\bfrom\\b(.*?)(?=\\bwhere\\b|\\border\\s+by\\b|\\bgroup\\s+by\\b|$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = fromClause.match(code);
+    if (!m.hasMatch())
+        return aliases;
+    for (const QString &item : m.captured(1).split(QLatin1Char(','))) {
+        const QStringList words = item.simplified().split(QLatin1Char(' '));
+        if (words.isEmpty())
+            continue;
+        const TableDef *t = Schema::find(words.first());
+        if (!t)
+            continue;
+        aliases.insert(t->name.toLower(), t);
+        if (words.size() > 1)
+            aliases.insert(words.last().toLower(), t);
+    }
+    return aliases;
+}
+
+const FieldDef *columnField(const QString &expression,
+                            const QHash<QString, const TableDef *> &aliases)
+{
+    const QString e = expression.trimmed();
+    const int dot = e.indexOf(QLatin1Char('.'));
+    if (dot > 0) {
+        const TableDef *t = aliases.value(e.left(dot).toLower());
+        return t ? t->field(e.mid(dot + 1)) : nullptr;
+    }
+    for (const TableDef *t : aliases)
+        if (const FieldDef *f = t->field(e))
+            return f;
+    return nullptr;
+}
+
+// Text columns in ORDER BY sort without regard to case, as the tables' indexes do.
+QString orderByWithoutCase(const QString &code, const QHash<QString, const TableDef *> &aliases)
+{
+    static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QRegularExpressionMatch m;
+    int at = -1;
+    for (auto it = orderBy.globalMatch(code); it.hasNext();) {
+        m = it.next();
+        at = int(m.capturedEnd());
+    }
+    if (at < 0)
+        return code;
+    QStringList terms;
+    for (const QString &term : code.mid(at).split(QLatin1Char(','))) {
+        static const QRegularExpression parts(
+            QStringLiteral("^(\\s*)([\\w.]+)(\\s+(?:asc|desc))?(\\s*)$"),
+            QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch p = parts.match(term);
+        const FieldDef *f = p.hasMatch() ? columnField(p.captured(2), aliases) : nullptr;
+        if (f && (f->type == FieldType::Alpha || f->type == FieldType::Memo))
+            terms << p.captured(1) + p.captured(2) + QStringLiteral(" COLLATE NOCASE") +
+                         p.captured(3) + p.captured(4);
+        else
+            terms << term;
+    }
+    return code.left(at) + terms.join(QLatin1Char(','));
+}
+
+const QRegularExpression &paramPattern()
+{
+    static const QRegularExpression p(QStringLiteral("(?<![:\\w]):([A-Za-z_]\\w*)"));
+    return p;
+}
+
+QVariant storedParam(const QVariant &value, std::optional<FieldType> type)
+{
+    if (type) {
+        QVariant stored;
+        if (FieldConvert::toStorage(FieldDef{QString(), *type, 0}, value, &stored, nullptr))
+            return stored;
+        return value;
+    }
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return FieldConvert::timestampText(value.toDateTime());
+    case QMetaType::QDate:
+        return FieldConvert::dateText(value.toDate());
+    case QMetaType::QTime:
+        return qint64(value.toTime().msecsSinceStartOfDay());
+    case QMetaType::Bool:
+        return qint64(value.toBool() ? 1 : 0);
+    default:
+        if (value.metaType() == QMetaType::fromType<Money>())
+            return value.value<Money>().count();
+        return value;
+    }
+}
+
+} // namespace
+
+QString localSqlToSqlite(const QString &text)
+{
+    static const QRegularExpression tableFile(QStringLiteral("\\b([A-Za-z_]\\w*)\\.db\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression boolWord(QStringLiteral("(?<![:.\\w])(true|false)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QList<Piece> pieces = splitLiterals(text);
+    for (Piece &p : pieces) {
+        if (p.literal)
+            continue;
+        QString out;
+        int last = 0;
+        for (auto it = tableFile.globalMatch(p.text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const TableDef *t = Schema::find(m.captured(1) + QStringLiteral(".db"));
+            out += p.text.mid(last, m.capturedStart() - last);
+            out += t ? t->name : m.captured(0);
+            last = int(m.capturedEnd());
+        }
+        out += p.text.mid(last);
+        QString replaced;
+        last = 0;
+        for (auto it = boolWord.globalMatch(out); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            replaced += out.mid(last, m.capturedStart() - last);
+            replaced += m.captured(1).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+                            ? QStringLiteral("1")
+                            : QStringLiteral("0");
+            last = int(m.capturedEnd());
+        }
+        replaced += out.mid(last);
+        p.text = replaced;
+    }
+    // ORDER BY comes last in a query: rewrite it when no literal follows it.
+    if (!pieces.isEmpty() && !pieces.last().literal) {
+        QString code;
+        for (const Piece &p : pieces)
+            if (!p.literal)
+                code += p.text + QLatin1Char(' ');
+        pieces.last().text = orderByWithoutCase(pieces.last().text, fromAliases(code));
+    }
+    return joinPieces(pieces);
+}
+
+NamedQuery::NamedQuery(const QString &name, QObject *parent) : QObject(parent)
+{
+    setObjectName(name);
+}
+
+NamedQuery::~NamedQuery() = default;
+
+void NamedQuery::setConnectionName(const QString &name)
+{
+    unprepare();
+    connection = name;
+}
+
+void NamedQuery::setSqlLines(const QStringList &l)
+{
+    unprepare();
+    lines = l;
+}
+
+QString NamedQuery::sql() const
+{
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString NamedQuery::sqliteSql() const
+{
+    return localSqlToSqlite(sql());
+}
+
+void NamedQuery::setParamType(const QString &name, FieldType type)
+{
+    paramTypes.insert(name.toLower(), type);
+}
+
+void NamedQuery::setParam(const QString &name, const QVariant &value)
+{
+    QString key = name.toLower();
+    if (key.startsWith(QLatin1Char(':')))
+        key.remove(0, 1);
+    params.insert(key, value);
+}
+
+QVariant NamedQuery::param(const QString &name) const
+{
+    QString key = name.toLower();
+    if (key.startsWith(QLatin1Char(':')))
+        key.remove(0, 1);
+    return params.value(key);
+}
+
+QStringList NamedQuery::paramNames() const
+{
+    QStringList names;
+    for (const Piece &p : splitLiterals(sqliteSql())) {
+        if (p.literal)
+            continue;
+        for (auto it = paramPattern().globalMatch(p.text); it.hasNext();)
+            names << it.next().captured(1);
+    }
+    return names;
+}
+
+bool NamedQuery::prepare()
+{
+    if (prepared)
+        return true;
+    error.clear();
+    // Named parameters become positional ones bound in text order.
+    QList<Piece> pieces = splitLiterals(sqliteSql());
+    for (Piece &p : pieces)
+        if (!p.literal)
+            p.text.replace(paramPattern(), QStringLiteral("?"));
+    query = std::make_unique<QSqlQuery>(QSqlDatabase::database(connection, false));
+    query->setForwardOnly(true);
+    if (!query->prepare(joinPieces(pieces))) {
+        error = QStringLiteral("%1: %2").arg(objectName(), query->lastError().databaseText());
+        query.reset();
+        return false;
+    }
+    prepared = true;
+    return true;
+}
+
+void NamedQuery::unprepare()
+{
+    close();
+    query.reset();
+    prepared = false;
+}
+
+bool NamedQuery::bindParams(QString *message)
+{
+    const QStringList names = paramNames();
+    for (int i = 0; i < names.size(); ++i) {
+        const QString key = names[i].toLower();
+        if (!params.contains(key)) {
+            *message = QStringLiteral("%1: no value for parameter %2.").arg(objectName(), names[i]);
+            return false;
+        }
+        std::optional<FieldType> type;
+        if (paramTypes.contains(key))
+            type = paramTypes.value(key);
+        query->bindValue(i, storedParam(params.value(key), type));
+    }
+    return true;
+}
+
+bool NamedQuery::open()
+{
+    close();
+    if (!prepare())
+        return false;
+    if (!bindParams(&error))
+        return false;
+    if (!query->exec()) {
+        error = QStringLiteral("%1: %2").arg(objectName(), query->lastError().databaseText());
+        return false;
+    }
+
+    // Result column names (repeats numbered) and the schema types they were
+    // declared with.
+    const QSqlRecord record = query->record();
+    sqlite3_stmt *stmt = nullptr;
+    const QVariant handle = query->result()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0)
+        stmt = *static_cast<sqlite3_stmt *const *>(handle.constData());
+    QVector<std::optional<FieldType>> types;
+    for (int c = 0; c < record.count(); ++c) {
+        QString name = record.fieldName(c);
+        for (int n = 1; columns.contains(name, Qt::CaseInsensitive); ++n)
+            name = record.fieldName(c) + QStringLiteral("_%1").arg(n);
+        columns << name;
+        FieldType t;
+        const char *declared = stmt ? sqlite3_column_decltype(stmt, c) : nullptr;
+        if (declared && FieldConvert::typeFromDeclared(QString::fromUtf8(declared), &t))
+            types << t;
+        else
+            types << std::nullopt;
+    }
+    while (query->next()) {
+        QVector<QVariant> row(record.count());
+        for (int c = 0; c < record.count(); ++c)
+            row[c] = types[c] ? FieldConvert::fromStorage(FieldDef{QString(), *types[c], 0},
+                                                          query->value(c))
+                              : query->value(c);
+        rows.append(std::move(row));
+    }
+    query->finish();
+    active = true;
+    setPos(rows.isEmpty() ? -1 : 0);
+    atBof = true;
+    atEof = rows.isEmpty();
+    emit afterScroll();
+    return true;
+}
+
+void NamedQuery::close()
+{
+    if (query)
+        query->finish();
+    active = false;
+    columns.clear();
+    rows.clear();
+    pos = -1;
+    atBof = atEof = true;
+}
+
+void NamedQuery::setPos(int row)
+{
+    pos = row;
+}
+
+void NamedQuery::first()
+{
+    setPos(rows.isEmpty() ? -1 : 0);
+    atBof = true;
+    atEof = rows.isEmpty();
+    emit afterScroll();
+}
+
+void NamedQuery::last()
+{
+    setPos(int(rows.size()) - 1);
+    atEof = true;
+    atBof = rows.isEmpty();
+    emit afterScroll();
+}
+
+void NamedQuery::next()
+{
+    if (pos + 1 < rows.size()) {
+        setPos(pos + 1);
+        atBof = atEof = false;
+        emit afterScroll();
+    } else {
+        atEof = true;
+    }
+}
+
+void NamedQuery::prior()
+{
+    if (pos > 0) {
+        setPos(pos - 1);
+        atBof = atEof = false;
+        emit afterScroll();
+    } else {
+        atBof = true;
+    }
+}
+
+bool NamedQuery::moveTo(int row)
+{
+    if (row < 0 || row >= rows.size())
+        return false;
+    setPos(row);
+    atBof = atEof = false;
+    emit afterScroll();
+    return true;
+}
+
+bool NamedQuery::locate(const QString &column, const QVariant &value)
+{
+    const int c = columnIndex(column);
+    if (c < 0)
+        return false;
+    for (int r = 0; r < rows.size(); ++r) {
+        const QVariant &v = rows[r][c];
+        const bool same = v.isNull()
+                              ? value.isNull()
+                              : !value.isNull() && (v == value || v.toString() == value.toString());
+        if (same)
+            return moveTo(r);
+    }
+    return false;
+}
+
+int NamedQuery::columnIndex(const QString &column) const
+{
+    for (int c = 0; c < columns.size(); ++c)
+        if (columns[c].compare(column, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+QVariant NamedQuery::field(const QString &column) const
+{
+    return fieldAt(pos, column);
+}
+
+QVariant NamedQuery::fieldAt(int row, const QString &column) const
+{
+    const int c = columnIndex(column);
+    if (c < 0 || row < 0 || row >= rows.size())
+        return QVariant();
+    return rows[row][c];
+}

@@ -1,0 +1,607 @@
+#include "table.h"
+
+#include "fieldconvert.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace {
+
+QString quoted(const QString &identifier)
+{
+    return QLatin1Char('"') + identifier + QLatin1Char('"');
+}
+
+bool isText(const FieldDef &f)
+{
+    return f.type == FieldType::Alpha || f.type == FieldType::Memo;
+}
+
+// SQLite extended result codes the store reports through nativeErrorCode().
+constexpr int ConstraintCheck = 275;
+constexpr int ConstraintPrimaryKey = 1555;
+constexpr int ConstraintUnique = 2067;
+
+} // namespace
+
+Table::Table(const QString &fileName, QObject *parent)
+    : QObject(parent), def(Schema::find(fileName))
+{
+    if (!def)
+        qFatal("Table: no table is defined for \"%s\"", qPrintable(fileName));
+}
+
+Table::~Table()
+{
+    delete fetchQuery;
+}
+
+QSqlDatabase Table::db() const
+{
+    return QSqlDatabase::database(connection, false);
+}
+
+void Table::setConnectionName(const QString &name)
+{
+    close();
+    connection = name;
+}
+
+bool Table::fail(const QString &message)
+{
+    error = message;
+    return false;
+}
+
+void Table::setState(State s)
+{
+    if (st == s)
+        return;
+    st = s;
+    emit stateChanged();
+}
+
+QString Table::orderBy() const
+{
+    QStringList terms;
+    const IndexDef *chosen = nullptr;
+    if (!index.isEmpty()) {
+        for (const IndexDef &i : def->indexes)
+            if (i.name.compare(index, Qt::CaseInsensitive) == 0)
+                chosen = &i;
+    }
+    if (chosen) {
+        // The same collation and direction as the index, so the store reads it
+        // in order instead of sorting.
+        for (int n : chosen->fields) {
+            const FieldDef &f = def->fields[n - 1];
+            QString term = quoted(f.name);
+            if (isText(f))
+                term += QStringLiteral(" COLLATE NOCASE");
+            if (chosen->descending)
+                term += QStringLiteral(" DESC");
+            terms << term;
+        }
+    } else if (def->key && def->fields[def->key->fields.first() - 1].type != FieldType::AutoInc) {
+        for (int n : def->key->fields)
+            terms << quoted(def->fields[n - 1].name);
+    }
+    // rowid last: entry order for a table without a key, and a stable order
+    // among rows an index holds equal.
+    terms << QStringLiteral("rowid");
+    return terms.join(QStringLiteral(", "));
+}
+
+QString Table::selectRowIdsSql(QVariantList *values, QString *filterError) const
+{
+    QStringList conditions;
+    if (filterOn && provider) {
+        const SqlFilter f = provider();
+        if (!f.error.isEmpty())
+            *filterError = f.error;
+        if (!f.condition.isEmpty()) {
+            conditions << QLatin1Char('(') + f.condition + QLatin1Char(')');
+            *values += f.values;
+        }
+    }
+    if (!range.condition.isEmpty()) {
+        conditions << QLatin1Char('(') + range.condition + QLatin1Char(')');
+        *values += range.values;
+    }
+    QString sql = QStringLiteral("SELECT rowid FROM ") + quoted(def->name);
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    return sql + QStringLiteral(" ORDER BY ") + orderBy();
+}
+
+bool Table::readRows(qint64 keepRowId, int fallbackRow)
+{
+    QVariantList values;
+    QString filterError;
+    const QString sql = selectRowIdsSql(&values, &filterError);
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    QVector<qint64> ids;
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        ok = q.exec();
+    }
+    if (!ok) {
+        rowIds.clear();
+        setPos(-1);
+        return fail(QStringLiteral("Cannot read table %1: %2")
+                        .arg(def->fileName, q.lastError().databaseText()));
+    }
+    while (q.next())
+        ids.append(q.value(0).toLongLong());
+    rowIds = std::move(ids);
+    cachedRowId = -1;
+
+    int row = keepRowId >= 0 ? int(rowIds.indexOf(keepRowId)) : -1;
+    if (row < 0)
+        row = qBound(0, fallbackRow, int(rowIds.size()) - 1);
+    setPos(rowIds.isEmpty() ? -1 : row);
+    atBof = pos <= 0;
+    atEof = rowIds.isEmpty();
+    if (!filterError.isEmpty())
+        return fail(filterError);
+    return true;
+}
+
+void Table::setPos(int row)
+{
+    pos = row;
+    cachedRowId = -1;
+}
+
+bool Table::fetchRow(qint64 rowId, QVector<QVariant> *values) const
+{
+    if (!fetchQuery) {
+        QStringList cols;
+        for (const FieldDef &f : def->fields)
+            cols << quoted(f.name);
+        fetchQuery = new QSqlQuery(db());
+        fetchQuery->setForwardOnly(true);
+        fetchQuery->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                                .arg(cols.join(QStringLiteral(", ")), quoted(def->name)));
+    }
+    fetchQuery->bindValue(0, rowId);
+    values->fill(QVariant(), def->fields.size());
+    bool found = false;
+    if (fetchQuery->exec() && fetchQuery->next()) {
+        for (int i = 0; i < def->fields.size(); ++i)
+            (*values)[i] = fetchQuery->value(i);
+        found = true;
+    }
+    // Release the statement so it holds no read snapshot between calls.
+    fetchQuery->finish();
+    return found;
+}
+
+bool Table::open()
+{
+    if (isOpen())
+        return true;
+    error.clear();
+    QSqlDatabase d = db();
+    if (!d.isOpen())
+        return fail(QStringLiteral("The database is not open."));
+    if (!d.tables().contains(def->name, Qt::CaseInsensitive))
+        return fail(QStringLiteral("Table %1 does not exist.").arg(def->fileName));
+    st = State::Browse;
+    const bool ok = readRows(-1, 0);
+    emit stateChanged();
+    emit afterScroll();
+    return ok;
+}
+
+void Table::close()
+{
+    if (!isOpen())
+        return;
+    buffer.clear();
+    changed.clear();
+    rowIds.clear();
+    delete fetchQuery;
+    fetchQuery = nullptr;
+    setPos(-1);
+    atBof = atEof = true;
+    setState(State::Inactive);
+}
+
+bool Table::checkBrowse()
+{
+    if (st == State::Edit || st == State::Insert)
+        return post();
+    return true;
+}
+
+bool Table::setIndexName(const QString &name)
+{
+    if (!name.isEmpty()) {
+        bool known = false;
+        for (const IndexDef &i : def->indexes)
+            known = known || i.name.compare(name, Qt::CaseInsensitive) == 0;
+        if (!known)
+            return fail(
+                QStringLiteral("Index %1 does not exist for table %2.").arg(name, def->fileName));
+    }
+    if (!isOpen()) {
+        index = name;
+        return true;
+    }
+    if (!checkBrowse())
+        return false;
+    index = name;
+    const bool ok = readRows(currentRowId(), 0);
+    emit afterScroll();
+    return ok;
+}
+
+void Table::setFilterProvider(FilterProvider p)
+{
+    provider = std::move(p);
+}
+
+bool Table::setFiltered(bool on)
+{
+    if (!isOpen()) {
+        filterOn = on;
+        return true;
+    }
+    if (!checkBrowse())
+        return false;
+    filterOn = on;
+    const bool ok = readRows(-1, 0);
+    emit afterScroll();
+    return ok;
+}
+
+bool Table::refilter()
+{
+    if (!isOpen() || !filterOn)
+        return true;
+    return setFiltered(true);
+}
+
+bool Table::setRange(const SqlFilter &r)
+{
+    if (isOpen() && !checkBrowse())
+        return false;
+    range = r;
+    if (!isOpen())
+        return true;
+    const bool ok = readRows(-1, 0);
+    emit afterScroll();
+    return ok;
+}
+
+bool Table::clearRange()
+{
+    return setRange(SqlFilter());
+}
+
+void Table::first()
+{
+    if (!isOpen() || !checkBrowse())
+        return;
+    setPos(rowIds.isEmpty() ? -1 : 0);
+    atBof = true;
+    atEof = rowIds.isEmpty();
+    emit afterScroll();
+}
+
+void Table::last()
+{
+    if (!isOpen() || !checkBrowse())
+        return;
+    setPos(int(rowIds.size()) - 1);
+    atEof = true;
+    atBof = rowIds.isEmpty();
+    emit afterScroll();
+}
+
+void Table::next()
+{
+    if (!isOpen() || !checkBrowse())
+        return;
+    if (pos + 1 < rowIds.size()) {
+        setPos(pos + 1);
+        atBof = atEof = false;
+        emit afterScroll();
+    } else {
+        atEof = true;
+    }
+}
+
+void Table::prior()
+{
+    if (!isOpen() || !checkBrowse())
+        return;
+    if (pos > 0) {
+        setPos(pos - 1);
+        atBof = atEof = false;
+        emit afterScroll();
+    } else {
+        atBof = true;
+    }
+}
+
+bool Table::moveTo(int row)
+{
+    if (!isOpen() || row < 0 || row >= rowIds.size() || !checkBrowse())
+        return false;
+    setPos(row);
+    atBof = atEof = false;
+    emit afterScroll();
+    return true;
+}
+
+bool Table::locate(const QString &fieldName, const QVariant &value)
+{
+    const FieldDef *f = def->field(fieldName);
+    if (!f)
+        return fail(
+            QStringLiteral("Field %1 not found in table %2.").arg(fieldName, def->fileName));
+    QVariant stored;
+    QString convertError;
+    if (!FieldConvert::toStorage(*f, value, &stored, &convertError))
+        return fail(convertError);
+    if (stored.isNull())
+        return locateWhere({quoted(f->name) + QStringLiteral(" IS NULL"), {}, {}});
+    return locateWhere({quoted(f->name) + QStringLiteral(" = ?"), {stored}, {}});
+}
+
+bool Table::locateWhere(const SqlFilter &condition)
+{
+    if (!isOpen() || rowIds.isEmpty() || !checkBrowse())
+        return false;
+    QVariantList values;
+    QString filterError;
+    QString sql = selectRowIdsSql(&values, &filterError);
+    // The visible rows' conditions, plus this one; the first in order wins.
+    const int orderAt = sql.lastIndexOf(QStringLiteral(" ORDER BY "));
+    const QString joiner = sql.left(orderAt).contains(QStringLiteral(" WHERE "))
+                               ? QStringLiteral(" AND (")
+                               : QStringLiteral(" WHERE (");
+    sql.insert(orderAt, joiner + condition.condition + QLatin1Char(')'));
+    sql += QStringLiteral(" LIMIT 1");
+    values += condition.values;
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return fail(q.lastError().databaseText());
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        return fail(q.lastError().databaseText());
+    if (!q.next())
+        return false;
+    const int row = int(rowIds.indexOf(q.value(0).toLongLong()));
+    return row >= 0 && moveTo(row);
+}
+
+qint64 Table::currentRowId() const
+{
+    return pos >= 0 && pos < rowIds.size() ? rowIds[pos] : -1;
+}
+
+QVariant Table::field(const QString &name) const
+{
+    const int i = def->fieldIndex(name);
+    if (i < 0)
+        return QVariant();
+    if (st == State::Edit || st == State::Insert)
+        return FieldConvert::fromStorage(def->fields[i], buffer.value(i));
+    const qint64 id = currentRowId();
+    if (id < 0)
+        return QVariant();
+    if (cachedRowId != id) {
+        if (!fetchRow(id, &cached))
+            return QVariant();
+        cachedRowId = id;
+    }
+    return FieldConvert::fromStorage(def->fields[i], cached.value(i));
+}
+
+QVariant Table::fieldAt(int row, const QString &name) const
+{
+    if (row == pos)
+        return field(name);
+    const int i = def->fieldIndex(name);
+    if (i < 0 || row < 0 || row >= rowIds.size())
+        return QVariant();
+    QVector<QVariant> values;
+    if (!fetchRow(rowIds[row], &values))
+        return QVariant();
+    return FieldConvert::fromStorage(def->fields[i], values.value(i));
+}
+
+bool Table::setField(const QString &name, const QVariant &value)
+{
+    if (st != State::Edit && st != State::Insert)
+        return fail(QStringLiteral("Table %1 is not in edit or insert mode.").arg(def->fileName));
+    const int i = def->fieldIndex(name);
+    if (i < 0)
+        return fail(QStringLiteral("Field %1 not found in table %2.").arg(name, def->fileName));
+    QVariant stored;
+    QString convertError;
+    if (!FieldConvert::toStorage(def->fields[i], value, &stored, &convertError))
+        return fail(convertError);
+    buffer[i] = stored;
+    changed[i] = true;
+    emit fieldChanged(def->fields[i].name);
+    return true;
+}
+
+bool Table::setMoney(const QString &name, Money value)
+{
+    return setField(name, QVariant::fromValue(value));
+}
+
+bool Table::edit()
+{
+    if (!isOpen())
+        return fail(QStringLiteral("Table %1 is not open.").arg(def->fileName));
+    if (st == State::Edit || st == State::Insert)
+        return true;
+    if (rowIds.isEmpty())
+        return insert();
+    if (!fetchRow(currentRowId(), &buffer))
+        return fail(
+            QStringLiteral("The current record of %1 no longer exists.").arg(def->fileName));
+    changed.fill(false, def->fields.size());
+    setState(State::Edit);
+    return true;
+}
+
+bool Table::insert()
+{
+    if (!isOpen())
+        return fail(QStringLiteral("Table %1 is not open.").arg(def->fileName));
+    if (!checkBrowse())
+        return false;
+    rowBeforeInsert = pos;
+    buffer.fill(QVariant(), def->fields.size());
+    changed.fill(false, def->fields.size());
+    setState(State::Insert);
+    emit afterScroll();
+    return true;
+}
+
+QString Table::describeStoreError(const QSqlQuery &query) const
+{
+    const QSqlError e = query.lastError();
+    const int code = e.nativeErrorCode().toInt();
+    if (code == ConstraintCheck) {
+        for (int i = 0; i < def->fields.size(); ++i) {
+            const CheckDef *c = def->checkFor(i + 1);
+            if (!c || !c->minimum || buffer[i].isNull())
+                continue;
+            if (buffer[i].toLongLong() < c->minimum->toLongLong())
+                return QStringLiteral("Field value below minimum: %1 must be at least %2.")
+                    .arg(def->fields[i].name, c->minimum->toString());
+        }
+        return QStringLiteral("A value was refused by a check of table %1: %2")
+            .arg(def->fileName, e.databaseText());
+    }
+    if (code == ConstraintPrimaryKey || code == ConstraintUnique)
+        return QStringLiteral("Key violation: table %1 already has a record with this key.")
+            .arg(def->fileName);
+    return QStringLiteral("Cannot store the record in %1: %2").arg(def->fileName, e.databaseText());
+}
+
+bool Table::post()
+{
+    if (st != State::Edit && st != State::Insert)
+        return fail(QStringLiteral("Table %1 is not in edit or insert mode.").arg(def->fileName));
+    QStringList cols;
+    QVariantList values;
+    for (int i = 0; i < def->fields.size(); ++i) {
+        if (!changed[i])
+            continue;
+        // A blank field of a new record is left out, so its default applies.
+        if (st == State::Insert && buffer[i].isNull())
+            continue;
+        cols << quoted(def->fields[i].name);
+        values << buffer[i];
+    }
+
+    QSqlQuery q(db());
+    qint64 rowId = currentRowId();
+    if (st == State::Edit) {
+        if (cols.isEmpty()) {
+            setState(State::Browse);
+            return true;
+        }
+        QStringList sets;
+        for (const QString &c : cols)
+            sets << c + QStringLiteral(" = ?");
+        q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                      .arg(quoted(def->name), sets.join(QStringLiteral(", "))));
+        values << rowId;
+    } else if (cols.isEmpty()) {
+        q.prepare(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(def->name)));
+    } else {
+        q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(quoted(def->name), cols.join(QStringLiteral(", ")),
+                           QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(','))));
+    }
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        return fail(describeStoreError(q)); // the record stays in its edit state
+
+    if (st == State::Insert) {
+        rowId = q.lastInsertId().toLongLong();
+    } else {
+        // Changing an autoincrement key changes the rowid it stands for.
+        const int autoField = def->key ? def->key->fields.first() - 1 : -1;
+        if (autoField >= 0 && def->fields[autoField].type == FieldType::AutoInc &&
+            changed[autoField] && !buffer[autoField].isNull())
+            rowId = buffer[autoField].toLongLong();
+    }
+    const int fallback = st == State::Insert ? qMax(rowBeforeInsert, 0) : pos;
+    buffer.clear();
+    changed.clear();
+    error.clear();
+    setState(State::Browse);
+    readRows(rowId, fallback);
+    emit afterPost();
+    emit afterScroll();
+    return true;
+}
+
+void Table::cancel()
+{
+    if (st != State::Edit && st != State::Insert)
+        return;
+    const bool wasInsert = st == State::Insert;
+    buffer.clear();
+    changed.clear();
+    cachedRowId = -1;
+    setState(State::Browse);
+    if (wasInsert && rowBeforeInsert >= 0 && rowBeforeInsert < rowIds.size())
+        pos = rowBeforeInsert;
+    emit afterScroll();
+}
+
+bool Table::remove()
+{
+    if (st == State::Insert) {
+        cancel();
+        return true;
+    }
+    if (!isOpen())
+        return fail(QStringLiteral("Table %1 is not open.").arg(def->fileName));
+    if (rowIds.isEmpty())
+        return fail(QStringLiteral("Cannot delete from %1: it has no records.").arg(def->fileName));
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(def->name)));
+    q.addBindValue(currentRowId());
+    if (!q.exec())
+        return fail(QStringLiteral("Cannot delete the record from %1: %2")
+                        .arg(def->fileName, q.lastError().databaseText()));
+    buffer.clear();
+    changed.clear();
+    setState(State::Browse);
+    // The row that followed takes the deleted one's place (or the new last).
+    const int row = pos;
+    readRows(-1, row);
+    emit afterDelete();
+    emit afterScroll();
+    return true;
+}
+
+bool Table::refresh()
+{
+    if (!isOpen())
+        return fail(QStringLiteral("Table %1 is not open.").arg(def->fileName));
+    if (!checkBrowse())
+        return false;
+    const bool ok = readRows(currentRowId(), pos);
+    emit afterScroll();
+    return ok;
+}

@@ -1,0 +1,512 @@
+#include "datafixture.h"
+#include "table.h"
+#include "tcmdata.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSignalSpy>
+#include <QTime>
+
+#include <memory>
+
+class TestTable : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<DataFixture> fx;
+    std::unique_ptr<TCMData> data;
+
+    std::unique_ptr<Table> table(const QString &file, const QString &index = {})
+    {
+        auto t = std::make_unique<Table>(file);
+        t->setConnectionName(data->connectionName());
+        t->setIndexName(index);
+        return t;
+    }
+    void addCustomer(const QString &name)
+    {
+        fx->insert(QStringLiteral("customer"), {QStringLiteral("BusinessName")}, {name});
+    }
+    QStringList namesInOrder(Table &t, const QString &fieldName)
+    {
+        QStringList names;
+        for (t.first(); !t.eof(); t.next())
+            names << t.field(fieldName).toString();
+        return names;
+    }
+
+private slots:
+    void init()
+    {
+        fx = std::make_unique<DataFixture>();
+        data = std::make_unique<TCMData>(fx->path());
+        QVERIFY2(data->isConnected(), qPrintable(data->lastError()));
+    }
+    void cleanup()
+    {
+        data.reset();
+        fx.reset();
+    }
+
+    void navigationWalksEveryRowOnceWithBofAndEof()
+    {
+        for (const char *n : {"CHARLIE", "ALPHA", "BRAVO"})
+            addCustomer(QString::fromLatin1(n));
+        auto t = table(QStringLiteral("customer.DB"));
+        QVERIFY(t->open());
+        QCOMPARE(t->recordCount(), 3);
+        QVERIFY(t->bof());
+        QVERIFY(!t->eof());
+        // Key order: BusinessUnique as given by the store.
+        QCOMPARE(namesInOrder(*t, QStringLiteral("BusinessName")),
+                 QStringList({"CHARLIE", "ALPHA", "BRAVO"}));
+        QVERIFY(t->eof());
+        t->last();
+        QCOMPARE(t->field(QStringLiteral("businessname")).toString(), QStringLiteral("BRAVO"));
+        t->prior();
+        t->prior();
+        QCOMPARE(t->recNo(), 0);
+        QVERIFY(!t->bof());
+        t->prior();
+        QVERIFY(t->bof());
+        QCOMPARE(t->recNo(), 0);
+    }
+
+    void emptyTableHasNoCurrentRecord()
+    {
+        auto t = table(QStringLiteral("customer.DB"));
+        QVERIFY(t->open());
+        QVERIFY(t->isEmpty());
+        QVERIFY(t->bof() && t->eof());
+        QCOMPARE(t->recNo(), -1);
+        QVERIFY(!t->field(QStringLiteral("BusinessName")).isValid());
+        QVERIFY(!t->remove());
+        QVERIFY(!t->lastError().isEmpty());
+    }
+
+    void openingAMissingTableFails()
+    {
+        fx->exec(QStringLiteral("DROP TABLE resource"));
+        auto t = table(QStringLiteral("resource.db"));
+        QVERIFY(!t->open());
+        QVERIFY(!t->isOpen());
+        QVERIFY(t->lastError().contains(QStringLiteral("resource.db")));
+    }
+
+    void indexOrder_data()
+    {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QStringList>("expected");
+        // Text order, highest first: "9" sorts above "10".
+        QTest::newRow("idxNumberDesc")
+            << "idxNumberDesc" << QStringList{"A2", "a1", "9", "10", "1"};
+        QTest::newRow("idxInvNumber") << "idxInvNumber" << QStringList{"1", "10", "9", "a1", "A2"};
+        QTest::newRow("key") << QString() << QStringList{"10", "9", "a1", "1", "A2"};
+    }
+    void indexOrder()
+    {
+        QFETCH(QString, index);
+        QFETCH(QStringList, expected);
+        for (const char *n : {"10", "9", "a1", "1", "A2"})
+            fx->insert(QStringLiteral("invoices"), {QStringLiteral("InvNumber")},
+                       {QString::fromLatin1(n)});
+        auto t = table(QStringLiteral("invoices.DB"), index);
+        QVERIFY(t->open());
+        QCOMPARE(namesInOrder(*t, QStringLiteral("InvNumber")), expected);
+    }
+
+    void equalIndexValuesKeepEntryOrder()
+    {
+        for (const char *n : {"SAME", "OTHER", "same", "SAME"})
+            addCustomer(QString::fromLatin1(n));
+        auto t = table(QStringLiteral("customer.DB"), QStringLiteral("idxBusinessName"));
+        QVERIFY(t->open());
+        QList<qint64> keys;
+        for (t->first(); !t->eof(); t->next())
+            keys << t->field(QStringLiteral("BusinessUnique")).toLongLong();
+        QCOMPARE(keys, QList<qint64>({2, 1, 3, 4}));
+    }
+
+    void choosingAnIndexKeepsTheCurrentRecord()
+    {
+        for (const char *n : {"B", "C", "A"})
+            addCustomer(QString::fromLatin1(n));
+        auto t = table(QStringLiteral("customer.DB"));
+        QVERIFY(t->open());
+        t->moveTo(1); // C
+        QVERIFY(t->setIndexName(QStringLiteral("idxBusinessName")));
+        QCOMPARE(t->field(QStringLiteral("BusinessName")).toString(), QStringLiteral("C"));
+        QCOMPARE(t->recNo(), 2);
+        QVERIFY(!t->setIndexName(QStringLiteral("noSuchIndex")));
+        QVERIFY(t->lastError().contains(QStringLiteral("noSuchIndex")));
+    }
+
+    void entryOrderForTheStagingTable()
+    {
+        for (const char *n : {"Z", "A", "M"})
+            fx->insert(QStringLiteral("tempdb"), {QStringLiteral("CUSTOMERname")},
+                       {QString::fromLatin1(n)});
+        auto t = table(QStringLiteral("tempdb.DB"));
+        QVERIFY(t->open());
+        QCOMPARE(namesInOrder(*t, QStringLiteral("CUSTOMERname")), QStringList({"Z", "A", "M"}));
+    }
+
+    void insertLeavesBlankFieldsToTheirDefaults()
+    {
+        auto t = table(QStringLiteral("settings.DB"));
+        QVERIFY(t->open());
+        QVERIFY(t->insert());
+        QVERIFY(t->setField(QStringLiteral("CompanyName"), QStringLiteral("ACME")));
+        QVERIFY(t->setField(QStringLiteral("VATRate"), QString())); // blank: default applies
+        QVERIFY2(t->post(), qPrintable(t->lastError()));
+        QCOMPARE(t->state(), Table::State::Browse);
+        QCOMPARE(t->field(QStringLiteral("CompanyName")).toString(), QStringLiteral("ACME"));
+        QCOMPARE(t->field(QStringLiteral("VATRate")).toString(), QStringLiteral("0"));
+        QCOMPARE(t->field(QStringLiteral("StartTime")).toTime(), QTime(9, 0));
+        QCOMPARE(t->field(QStringLiteral("BasicCost")).toLongLong(), 0);
+        QCOMPARE(t->field(QStringLiteral("PerHourYN")), QVariant(true));
+        QCOMPARE(t->field(QStringLiteral("InvoiceTerms")).toLongLong(), 30);
+        QCOMPARE(t->field(QStringLiteral("InvoiceTerms2")).toLongLong(), 7);
+        QCOMPARE(t->field(QStringLiteral("PortNumber")).toLongLong(), 0);
+        QVERIFY(t->field(QStringLiteral("EndTime")).isNull());
+
+        // A record with nothing set at all stores its defaults too.
+        QVERIFY(t->insert());
+        QVERIFY(t->post());
+        QCOMPARE(t->recordCount(), 2);
+        QCOMPARE(t->field(QStringLiteral("InvoiceTerms")).toLongLong(), 30);
+    }
+
+    void plannerDefaults()
+    {
+        auto t = table(QStringLiteral("plandb.DB"));
+        QVERIFY(t->open());
+        QVERIFY(t->insert());
+        t->setField(QStringLiteral("PLANNERKEY"), QStringLiteral("{K}"));
+        QVERIFY2(t->post(), qPrintable(t->lastError()));
+        QCOMPARE(t->field(QStringLiteral("CAPTION")), QVariant(true));
+        QCOMPARE(t->field(QStringLiteral("LOCATIONKEY")).toLongLong(), 0);
+    }
+
+    void alphaIsCutToItsSizeMemoIsNot()
+    {
+        auto t = table(QStringLiteral("customer.DB"));
+        QVERIFY(t->open());
+        QVERIFY(t->insert());
+        const QString longName = QString(45, QLatin1Char('N'));
+        const QString longComment = QString(300, QLatin1Char('c'));
+        t->setField(QStringLiteral("BusinessName"), longName);                  // Alpha 40
+        t->setField(QStringLiteral("Postcode"), QStringLiteral("AB12 3CDXYZ")); // Alpha 8
+        t->setField(QStringLiteral("Comments"), longComment);                   // Memo
+        QVERIFY(t->post());
+        QCOMPARE(fx->scalar(QStringLiteral("SELECT BusinessName FROM customer")).toString(),
+                 longName.left(40));
+        QCOMPARE(fx->scalar(QStringLiteral("SELECT Postcode FROM customer")).toString(),
+                 QStringLiteral("AB12 3CD"));
+        QCOMPARE(fx->scalar(QStringLiteral("SELECT Comments FROM customer")).toString(),
+                 longComment);
+    }
+
+    void minimumRefusesAndKeepsTheEdit_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("plandb LOCATIONKEY") << "plandb.DB"
+                                            << "LOCATIONKEY" << QVariant(-1);
+        QTest::newRow("settings InvoiceTerms") << "settings.DB"
+                                               << "InvoiceTerms" << QVariant(-1);
+        QTest::newRow("settings InvoiceTerms2") << "settings.DB"
+                                                << "InvoiceTerms2" << QVariant(-5);
+        QTest::newRow("custextras CostPerSession") << "custextras.db"
+                                                   << "CostPerSession" << QVariant(qint64(-1));
+        QTest::newRow("tempdb COLOR") << "tempdb.DB"
+                                      << "COLOR" << QVariant(-1);
+    }
+    void minimumRefusesAndKeepsTheEdit()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, fieldName);
+        QFETCH(QVariant, value);
+        auto t = table(file);
+        QVERIFY(t->open());
+
+        // A new record: refused, still inserting, with the user's value.
+        QVERIFY(t->insert());
+        QVERIFY(t->setField(fieldName, value));
+        QVERIFY(!t->post());
+        QVERIFY2(t->lastError().contains(fieldName), qPrintable(t->lastError()));
+        QCOMPARE(t->state(), Table::State::Insert);
+        QCOMPARE(t->field(fieldName).toLongLong(), value.toLongLong());
+        QVERIFY(t->isEmpty());
+        QVERIFY(t->setField(fieldName, 3));
+        QVERIFY2(t->post(), qPrintable(t->lastError()));
+
+        // An existing record: refused, still editing, nothing stored.
+        QVERIFY(t->edit());
+        QVERIFY(t->setField(fieldName, value));
+        QVERIFY(!t->post());
+        QCOMPARE(t->state(), Table::State::Edit);
+        QCOMPARE(t->field(fieldName).toLongLong(), value.toLongLong());
+        t->cancel();
+        QCOMPARE(t->field(fieldName).toLongLong(), 3);
+    }
+
+    void postWithoutEditIsAnError()
+    {
+        addCustomer(QStringLiteral("A"));
+        auto t = table(QStringLiteral("customer.DB"));
+        QVERIFY(t->open());
+        QVERIFY(!t->post());
+        QVERIFY(t->lastError().contains(QStringLiteral("not in edit or insert mode")));
+        QVERIFY(!t->setField(QStringLiteral("BusinessName"), QStringLiteral("B")));
+        QCOMPARE(t->field(QStringLiteral("BusinessName")).toString(), QStringLiteral("A"));
+    }
+
+    void cancelRestores()
+    {
+        addCustomer(QStringLiteral("A"));
+        addCustomer(QStringLiteral("B"));
+        auto t = table(QStringLiteral("customer.DB"));
+        QVERIFY(t->open());
+        t->last();
+        QVERIFY(t->edit());
+        t->setField(QStringLiteral("BusinessName"), QStringLiteral("CHANGED"));
+        QCOMPARE(t->field(QStringLiteral("BusinessName")).toString(), QStringLiteral("CHANGED"));
+        t->cancel();
+        QCOMPARE(t->state(), Table::State::Browse);
+        QCOMPARE(t->field(QStringLiteral("BusinessName")).toString(), QStringLiteral("B"));
+
+        QVERIFY(t->insert());
+        t->setField(QStringLiteral("BusinessName"), QStringLiteral("NEW"));
+        t->cancel();
+        QCOMPARE(t->recordCount(), 2);
+        QCOMPARE(t->field(QStringLiteral("BusinessName")).toString(), QStringLiteral("B"));
+        QCOMPARE(fx->scalar(QStringLiteral("SELECT COUNT(*) FROM customer")).toInt(), 2);
+    }
+
+    void postStaysOnTheStoredRecord()
+    {
+        for (const char *n : {"B", "D", "F"})
+            addCustomer(QString::fromLatin1(n));
+        auto t = table(QStringLiteral("customer.DB"), QStringLiteral("idxBusinessName"));
+        QVERIFY(t->open());
+        QVERIFY(t->insert());
+        t->setField(QStringLiteral("BusinessName"), QStringLiteral("E"));
+        QVERIFY(t->post());
+        QCOMPARE(t->recNo(), 2);
+        QCOMPARE(t->field(QStringLiteral("BusinessName")).toString(), QStringLiteral("E"));
+        QCOMPARE(t->field(QStringLiteral("BusinessUnique")).toLongLong(), 4);
+
+        // An edit that moves the record in the order follows it.
+        t->first(); // B
+        QVERIFY(t->edit());
+        t->setField(QStringLiteral("BusinessName"), QStringLiteral("Z"));
+        QVERIFY(t->post());
+        QCOMPARE(t->recNo(), 3);
+        QCOMPARE(t->field(QStringLiteral("BusinessName")).toString(), QStringLiteral("Z"));
+    }
+
+    void navigatingWhileEditingStoresFirst()
+    {
+        addCustomer(QStringLiteral("A"));
+        addCustomer(QStringLiteral("B"));
+        auto t = table(QStringLiteral("customer.DB"));
+        QVERIFY(t->open());
+        QVERIFY(t->edit());
+        t->setField(QStringLiteral("Surname"), QStringLiteral("SMITH"));
+        t->next();
+        QCOMPARE(t->state(), Table::State::Browse);
+        QCOMPARE(t->recNo(), 1);
+        QCOMPARE(fx->scalar(QStringLiteral("SELECT Surname FROM customer WHERE BusinessUnique=1"))
+                     .toString(),
+                 QStringLiteral("SMITH"));
+    }
+
+    void deleteMovesToTheNextRecord_data()
+    {
+        QTest::addColumn<int>("deleteAt");
+        QTest::addColumn<QString>("thenCurrent");
+        QTest::newRow("first") << 0 << "B";
+        QTest::newRow("middle") << 1 << "C";
+        QTest::newRow("last") << 2 << "B";
+    }
+    void deleteMovesToTheNextRecord()
+    {
+        QFETCH(int, deleteAt);
+        QFETCH(QString, thenCurrent);
+        for (const char *n : {"A", "B", "C"})
+            addCustomer(QString::fromLatin1(n));
+        auto t = table(QStringLiteral("customer.DB"), QStringLiteral("idxBusinessName"));
+        QVERIFY(t->open());
+        QVERIFY(t->moveTo(deleteAt));
+        QVERIFY(t->remove());
+        QCOMPARE(t->recordCount(), 2);
+        QCOMPARE(t->field(QStringLiteral("BusinessName")).toString(), thenCurrent);
+        QCOMPARE(fx->scalar(QStringLiteral("SELECT COUNT(*) FROM customer")).toInt(), 2);
+    }
+
+    void filterNarrowsNavigationAndCount()
+    {
+        for (int loc : {1, 2, 2, 3, 2})
+            fx->insert(QStringLiteral("plandb"),
+                       {QStringLiteral("LOCATIONKEY"), QStringLiteral("PLANNERKEY")},
+                       {loc, QStringLiteral("{%1}").arg(
+                                 fx->scalar("SELECT COUNT(*) FROM plandb").toInt())});
+        auto t = table(QStringLiteral("plandb.DB"));
+        int asked = 0;
+        t->setFilterProvider([&asked]() -> SqlFilter {
+            ++asked;
+            return {QStringLiteral("LOCATIONKEY = ?"), {2}, {}};
+        });
+        QVERIFY(t->open());
+        QCOMPARE(t->recordCount(), 5);
+        QCOMPARE(asked, 0); // not asked while filtering is off
+        QVERIFY(t->setFiltered(true));
+        QCOMPARE(t->recordCount(), 3);
+        for (t->first(); !t->eof(); t->next())
+            QCOMPARE(t->field(QStringLiteral("LOCATIONKEY")).toInt(), 2);
+        QVERIFY(t->setFiltered(false));
+        QCOMPARE(t->recordCount(), 5);
+    }
+
+    void failedFilterShowsNothingAndSaysWhy()
+    {
+        addCustomer(QStringLiteral("A"));
+        auto t = table(QStringLiteral("customer.DB"));
+        t->setFilterProvider([] { return SqlFilter::failed(QStringLiteral("no good")); });
+        QVERIFY(t->open());
+        QVERIFY(!t->setFiltered(true));
+        QCOMPARE(t->lastError(), QStringLiteral("no good"));
+        QVERIFY(t->isEmpty());
+        QVERIFY(t->isOpen());
+    }
+
+    void rangeNarrowsFurther()
+    {
+        const QDateTime day(QDate(2024, 3, 4), QTime(10, 0));
+        for (int i = 0; i < 6; ++i)
+            fx->insert(QStringLiteral("plandb"),
+                       {QStringLiteral("LOCATIONKEY"), QStringLiteral("PLANNERKEY"),
+                        QStringLiteral("STARTTIME")},
+                       {1 + i % 2, QStringLiteral("{%1}").arg(i),
+                        day.addDays(i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+        auto t = table(QStringLiteral("plandb.DB"));
+        t->setFilterProvider([] { return SqlFilter{QStringLiteral("LOCATIONKEY = ?"), {1}, {}}; });
+        QVERIFY(t->open());
+        QVERIFY(t->setFiltered(true));
+        QCOMPARE(t->recordCount(), 3);
+        QVERIFY(t->setRange({QStringLiteral("STARTTIME >= ? AND STARTTIME < ?"),
+                             {QStringLiteral("2024-03-05"), QStringLiteral("2024-03-08")},
+                             {}}));
+        QCOMPARE(t->recordCount(), 1);
+        QCOMPARE(t->field(QStringLiteral("STARTTIME")).toDateTime(), day.addDays(2));
+        QVERIFY(t->clearRange());
+        QCOMPARE(t->recordCount(), 3);
+    }
+
+    void locateFindsTheFirstVisibleMatch()
+    {
+        for (const char *n : {"A", "B", "C", "B"})
+            addCustomer(QString::fromLatin1(n));
+        auto t = table(QStringLiteral("customer.DB"));
+        QVERIFY(t->open());
+        QVERIFY(t->locate(QStringLiteral("BusinessName"), QStringLiteral("B")));
+        QCOMPARE(t->recNo(), 1);
+        QVERIFY(!t->locate(QStringLiteral("BusinessName"), QStringLiteral("b")));
+        QCOMPARE(t->recNo(), 1);
+        QVERIFY(t->locateWhere({QStringLiteral("BusinessUnique > ?"), {2}, {}}));
+        QCOMPARE(t->field(QStringLiteral("BusinessName")).toString(), QStringLiteral("C"));
+    }
+
+    void storedForms_data()
+    {
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QVariant>("readBack");
+        QTest::newRow("Date") << "InvDate" << QVariant(QDate(2024, 2, 29)) << QVariant("2024-02-29")
+                              << QVariant(QDate(2024, 2, 29));
+        QTest::newRow("Money count") << "InvCostTotal" << QVariant(qint64(1234567))
+                                     << QVariant(1234567) << QVariant(qint64(1234567));
+        QTest::newRow("Money value") << "InvCostTotal" << QVariant::fromValue(Money::fromCount(-50))
+                                     << QVariant(-50) << QVariant(qint64(-50));
+        QTest::newRow("Money units")
+            << "InvCostTotal" << QVariant(12.5) << QVariant(125000) << QVariant(qint64(125000));
+        QTest::newRow("Logical") << "InvPaidYN" << QVariant(true) << QVariant(1) << QVariant(true);
+        QTest::newRow("Long integer text")
+            << "InvNumberSessions" << QVariant("42") << QVariant(42) << QVariant(qint64(42));
+    }
+    void storedForms()
+    {
+        QFETCH(QString, fieldName);
+        QFETCH(QVariant, value);
+        QFETCH(QVariant, stored);
+        QFETCH(QVariant, readBack);
+        auto t = table(QStringLiteral("invoices.DB"));
+        QVERIFY(t->open());
+        QVERIFY(t->insert());
+        QVERIFY2(t->setField(fieldName, value), qPrintable(t->lastError()));
+        QVERIFY2(t->post(), qPrintable(t->lastError()));
+        const QVariant raw =
+            fx->scalar(QStringLiteral("SELECT \"%1\" FROM invoices").arg(fieldName));
+        QCOMPARE(raw.toString(), stored.toString());
+        QCOMPARE(t->field(fieldName), readBack);
+    }
+
+    void timesAndStampsAreStoredInTheirTextAndCountForms()
+    {
+        auto t = table(QStringLiteral("tempdb.DB"));
+        QVERIFY(t->open());
+        QVERIFY(t->insert());
+        t->setField(QStringLiteral("EVENTdate"), QDate(2024, 12, 31));
+        t->setField(QStringLiteral("STARTTIME"), QTime(9, 30));
+        QVERIFY(t->post());
+        QCOMPARE(fx->scalar(QStringLiteral("SELECT STARTTIME FROM tempdb")).toLongLong(),
+                 qint64(9.5 * 3600 * 1000));
+        QCOMPARE(t->field(QStringLiteral("STARTTIME")).toTime(), QTime(9, 30));
+
+        auto p = table(QStringLiteral("plandb.DB"));
+        QVERIFY(p->open());
+        QVERIFY(p->insert());
+        p->setField(QStringLiteral("PLANNERKEY"), QStringLiteral("{X}"));
+        p->setField(QStringLiteral("STARTTIME"), QDateTime(QDate(2024, 1, 2), QTime(8, 7, 6)));
+        QVERIFY(p->post());
+        QCOMPARE(fx->scalar(QStringLiteral("SELECT STARTTIME FROM plandb")).toString(),
+                 QStringLiteral("2024-01-02 08:07:06"));
+        QCOMPARE(p->field(QStringLiteral("STARTTIME")).toDateTime(),
+                 QDateTime(QDate(2024, 1, 2), QTime(8, 7, 6)));
+    }
+
+    void aValueOfTheWrongKindIsRefusedWhenSet()
+    {
+        auto t = table(QStringLiteral("invoices.DB"));
+        QVERIFY(t->open());
+        QVERIFY(t->insert());
+        QVERIFY(!t->setField(QStringLiteral("InvNumberSessions"), QStringLiteral("twelve")));
+        QVERIFY(t->lastError().contains(QStringLiteral("InvNumberSessions")));
+        QVERIFY(!t->setField(QStringLiteral("InvDate"), QStringLiteral("31/31/2024")));
+        QVERIFY(!t->setField(QStringLiteral("NoSuchField"), 1));
+    }
+
+    void signalsFollowTheCurrentRecord()
+    {
+        addCustomer(QStringLiteral("A"));
+        addCustomer(QStringLiteral("B"));
+        auto t = table(QStringLiteral("customer.DB"));
+        QSignalSpy scrolled(t.get(), &Table::afterScroll);
+        QSignalSpy changedField(t.get(), &Table::fieldChanged);
+        QVERIFY(t->open());
+        t->next();
+        t->next(); // already at the end: no move
+        QCOMPARE(scrolled.size(), 2);
+        t->edit();
+        t->setField(QStringLiteral("Email"), QStringLiteral("a@b.c"));
+        QCOMPARE(changedField.size(), 1);
+        QCOMPARE(changedField.first().first().toString(), QStringLiteral("Email"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTable)
+#include "tst_table.moc"
