@@ -1,0 +1,231 @@
+#include "daysource.h"
+
+#include "fieldconvert.h"
+#include "table.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const QString KeyField = QStringLiteral("PLANNERKEY");
+const QString NotOpen = QStringLiteral("The events table is not open.");
+
+// The columns an item needs, in the order readItems() reads them.
+const QStringList ItemColumns{QStringLiteral("PLANNERKEY"),    QStringLiteral("STARTTIME"),
+                              QStringLiteral("ENDTIME"),       QStringLiteral("SUBJECT"),
+                              QStringLiteral("NOTES"),         QStringLiteral("COLOR"),
+                              QStringLiteral("CAPTION"),       QStringLiteral("IMAGE"),
+                              QStringLiteral("INVOICERAISED"), QStringLiteral("GroupEventFlag")};
+
+const QString DaysCondition = QStringLiteral("(STARTTIME >= ? AND STARTTIME < ?)");
+
+QVariantList dayBounds(const QDate &from, int days)
+{
+    return {FieldConvert::timestampText(QDateTime(from, QTime(0, 0))),
+            FieldConvert::timestampText(QDateTime(from.addDays(days), QTime(0, 0)))};
+}
+
+} // namespace
+
+PlannerDaySource::PlannerDaySource(Table *eventsTable, const QString &connectionName,
+                                   LocationSource locationSource, QObject *parent)
+    : QObject(parent), events(eventsTable), connection(connectionName),
+      location(std::move(locationSource)), first(QDate::currentDate())
+{}
+
+void PlannerDaySource::setShownDays(const QDate &firstDay, int days)
+{
+    if (firstDay.isValid())
+        first = firstDay;
+    count = std::max(days, 1);
+}
+
+bool PlannerDaySource::inShownDays(const QDateTime &start) const
+{
+    const qint64 column = first.daysTo(start.date());
+    return start.isValid() && column >= 0 && column < count;
+}
+
+bool PlannerDaySource::fail(const QString &message)
+{
+    error = message;
+    return false;
+}
+
+bool PlannerDaySource::setRangeFor(const QDate &extraDay)
+{
+    // The shown days only: with the location filter this reads one location's
+    // days through the (LOCATIONKEY, STARTTIME) index. A record written to
+    // another day is covered as well, so the table can stay on it.
+    SqlFilter range{DaysCondition, dayBounds(first, count), {}};
+    if (extraDay.isValid() && first.daysTo(extraDay) >= 0 && first.daysTo(extraDay) < count)
+        coveredExtraDay = QDate();
+    else
+        coveredExtraDay = extraDay;
+    if (coveredExtraDay.isValid()) {
+        range.condition += QStringLiteral(" OR ") + DaysCondition;
+        range.values += dayBounds(coveredExtraDay, 1);
+    }
+    if (!events->setRange(range))
+        return fail(events->lastError());
+    return true;
+}
+
+bool PlannerDaySource::readItems()
+{
+    const TableDef &def = events->definition();
+    QStringList conditions{DaysCondition};
+    QVariantList values = dayBounds(first, count);
+    if (events->filtered()) {
+        bool isInteger = false;
+        const int key = location ? location().trimmed().toInt(&isInteger) : 0;
+        if (!isInteger)
+            return fail(QStringLiteral("The current location key is not a number."));
+        conditions.prepend(QStringLiteral("LOCATIONKEY = ?"));
+        values.prepend(key);
+    }
+    QSqlQuery q(QSqlDatabase::database(connection, false));
+    q.setForwardOnly(true);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY STARTTIME")
+                            .arg(ItemColumns.join(QStringLiteral(", ")), def.name,
+                                 conditions.join(QStringLiteral(" AND ")));
+    if (!q.prepare(sql))
+        return fail(q.lastError().databaseText());
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        return fail(q.lastError().databaseText());
+
+    QVector<const FieldDef *> fields;
+    for (const QString &name : ItemColumns)
+        fields.append(def.field(name));
+    auto value = [&](int column) {
+        return FieldConvert::fromStorage(*fields[column], q.value(column));
+    };
+    while (q.next()) {
+        PlannerItem it;
+        it.key = q.value(0).toString();
+        it.start = value(1).toDateTime();
+        it.end = value(2).toDateTime();
+        it.subject = q.value(3).toString();
+        it.notes = q.value(4).toString();
+        it.color =
+            q.value(5).isNull() ? Colors::White : Colors::fromSigned(q.value(5).toLongLong());
+        it.caption = q.value(6).isNull() || q.value(6).toBool();
+        it.image = q.value(7).toDouble();
+        it.invoiceRaised = q.value(8).toBool();
+        it.groupEvent = q.value(9).toBool();
+        list.append(it);
+    }
+    return true;
+}
+
+bool PlannerDaySource::reload()
+{
+    error.clear();
+    list.clear();
+    bool ok = events && events->isOpen();
+    if (!ok)
+        fail(NotOpen);
+    else
+        ok = setRangeFor(QDate()) && readItems();
+    emit itemsChanged();
+    return ok;
+}
+
+int PlannerDaySource::indexOf(const QString &key) const
+{
+    for (int i = 0; i < list.size(); ++i) {
+        if (list[i].key == key)
+            return i;
+    }
+    return -1;
+}
+
+const PlannerItem *PlannerDaySource::item(const QString &key) const
+{
+    const int i = indexOf(key);
+    return i < 0 ? nullptr : &list[i];
+}
+
+bool PlannerDaySource::createItem(PlannerItem *item)
+{
+    error.clear();
+    if (!events || !events->isOpen())
+        return fail(NotOpen);
+    if (!inShownDays(item->start) && item->start.date() != coveredExtraDay &&
+        !setRangeFor(item->start.date()))
+        return false;
+    item->key = PlannerEvents::newPlannerKey();
+    if (!events->insert())
+        return fail(events->lastError());
+    PlannerEvents::writeItemToRecord(*events, *item);
+    if (!events->post()) {
+        const QString why = events->lastError();
+        events->cancel();
+        return fail(why);
+    }
+    if (inShownDays(item->start)) {
+        list.append(*item);
+        emit itemsChanged();
+    }
+    return true;
+}
+
+bool PlannerDaySource::updateItem(const PlannerItem &item)
+{
+    error.clear();
+    if (!selectItem(item.key))
+        return false;
+    if (!inShownDays(item.start) && item.start.date() != coveredExtraDay) {
+        if (!setRangeFor(item.start.date()) || !selectItem(item.key))
+            return false;
+    }
+    if (!events->edit())
+        return fail(events->lastError());
+    PlannerEvents::writeItemToRecord(*events, item);
+    if (!events->post()) {
+        const QString why = events->lastError();
+        events->cancel();
+        return fail(why);
+    }
+    const int i = indexOf(item.key);
+    if (i >= 0) {
+        if (inShownDays(item.start)) {
+            // Facts the planner does not write stay as read.
+            PlannerItem kept = item;
+            kept.invoiceRaised = list[i].invoiceRaised;
+            kept.groupEvent = list[i].groupEvent;
+            list[i] = kept;
+        } else {
+            list.removeAt(i);
+        }
+    }
+    emit itemsChanged();
+    return true;
+}
+
+bool PlannerDaySource::selectItem(const QString &key)
+{
+    error.clear();
+    if (!events || !events->isOpen())
+        return fail(NotOpen);
+    if (key.isEmpty() || !events->locate(KeyField, key))
+        return fail(QStringLiteral("The event is no longer in the diary."));
+    return true;
+}
+
+bool PlannerDaySource::deleteItem(const QString &key)
+{
+    if (!selectItem(key))
+        return false;
+    if (!events->remove())
+        return fail(events->lastError());
+    const int i = indexOf(key);
+    if (i >= 0)
+        list.removeAt(i);
+    emit itemsChanged();
+    return true;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "colortext.h"
+
+#include <QDateTime>
+#include <QString>
+
+class Table;
+
+// One event as the planner holds it: the fields the planner maps itself
+// (key, times, caption text, box text), the box fields it writes back through
+// the box-to-record hook (colour, caption bar, image index), and the record
+// facts its rules read (invoiced, member of a group).
+struct PlannerItem
+{
+    QString key; // PLANNERKEY
+    QDateTime start;
+    QDateTime end;
+    QString subject; // caption text
+    QString notes;   // box text, lines separated by carriage returns
+    ColorRef color = Colors::White;
+    bool caption = true; // caption bar with the time span
+    double image = 0;    // image index; no image is shown
+
+    bool invoiceRaised = false;
+    bool groupEvent = false;
+
+    // End before start, or a span over midnight: only old data has these.
+    bool endsBeforeStart() const { return end < start; }
+    bool spansMidnight() const { return end.date() > start.date(); }
+};
+
+namespace PlannerEvents {
+
+// A new event key: a GUID in braces, upper-case hexadecimal digits.
+QString newPlannerKey();
+bool isPlannerKey(const QString &text);
+
+// Reads the current record of the events table into an item (record-to-box).
+PlannerItem itemFromRecord(const Table &table);
+
+// Writes the item's times, caption text, box text and the box-to-record hook
+// (COLOR, CAPTION, IMAGE) into the record the table is editing or inserting.
+// LOCATIONKEY and the other fields are left to the caller.
+void writeItemToRecord(Table &table, const PlannerItem &item);
+
+// The time span shown in an event's caption bar ("09:00 - 10:30").
+QString timeSpanText(const PlannerItem &item);
+
+} // namespace PlannerEvents
