@@ -243,50 +243,11 @@ bool Checker::checkTable(int current, const Registration &registration)
         return false;
 
     for (int attempt = 0; attempt < 2; ++attempt) {
-        QSqlDatabase db = QSqlDatabase::database(connection, false);
-        CheckerDb::Catalog catalog;
-        CheckerDb::Result r = CheckerDb::readCatalog(db, &catalog);
-        CheckerDb::Difference diff = CheckerDb::Difference::Missing;
-        if (r.ok) {
-            diff = CheckerDb::compare(def, catalog);
-            if (diff != CheckerDb::Difference::Missing)
-                r = CheckerDb::inspect(db, def, FullCheckRowLimit);
-        }
-        QStringList notes;
-        if (r.ok) {
-            switch (diff) {
-            case CheckerDb::Difference::None:
-                return true;
-            case CheckerDb::Difference::Missing:
-                if (!report(StatusCreate, current, file, QStringLiteral("Creating %1").arg(file)))
-                    return false;
-                r = CheckerDb::create(db, def);
-                break;
-            case CheckerDb::Difference::Structure:
-                if (!report(StatusModify, current, file,
-                            QStringLiteral("Changing %1 to its new structure").arg(file)))
-                    return false;
-                r = CheckerDb::restructure(db, def, catalog.value(def.name.toLower()), stamp(),
-                                           &notes);
-                if (r.ok && !report(StatusModify, current, file,
-                                    QStringLiteral("%1 changed: %2")
-                                        .arg(file, notes.join(QStringLiteral("; ")))))
-                    return false;
-                break;
-            case CheckerDb::Difference::Indexes:
-                if (!report(StatusRedo, current, file,
-                            QStringLiteral("Rebuilding the indexes of %1").arg(file)))
-                    return false;
-                r = CheckerDb::syncIndexes(db, def, catalog.value(def.name.toLower()), &notes);
-                if (r.ok &&
-                    !report(StatusRedo, current, file,
-                            QStringLiteral("%1: %2").arg(file, notes.join(QStringLiteral(", ")))))
-                    return false;
-                break;
-            }
-        }
+        const CheckerDb::Result r = bringToDefinition(current, def);
         if (r.ok)
-            return true;
+            return !stopRequested;
+        if (stopRequested)
+            return false;
         if (!r.damaged) {
             error = r.error;
             return false;
@@ -295,6 +256,50 @@ bool Checker::checkTable(int current, const Registration &registration)
             return false;
     }
     return true;
+}
+
+CheckerDb::Result Checker::bringToDefinition(int current, const TableDef &def)
+{
+    const QString &file = def.fileName;
+    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    CheckerDb::Catalog catalog;
+    CheckerDb::Result r = CheckerDb::readCatalog(db, &catalog);
+    if (!r.ok)
+        return r;
+    const CheckerDb::Difference diff = CheckerDb::compare(def, catalog);
+    if (diff != CheckerDb::Difference::Missing) {
+        r = CheckerDb::inspect(db, def, FullCheckRowLimit);
+        if (!r.ok)
+            return r;
+    }
+    QStringList notes;
+    switch (diff) {
+    case CheckerDb::Difference::None:
+        break;
+    case CheckerDb::Difference::Missing:
+        if (report(StatusCreate, current, file, QStringLiteral("Creating %1").arg(file)))
+            r = CheckerDb::create(db, def);
+        break;
+    case CheckerDb::Difference::Structure:
+        if (!report(StatusModify, current, file,
+                    QStringLiteral("Changing %1 to its new structure").arg(file)))
+            break;
+        r = CheckerDb::restructure(db, def, catalog.value(def.name.toLower()), stamp(), &notes);
+        if (r.ok)
+            report(StatusModify, current, file,
+                   QStringLiteral("%1 changed: %2").arg(file, notes.join(QStringLiteral("; "))));
+        break;
+    case CheckerDb::Difference::Indexes:
+        if (!report(StatusRedo, current, file,
+                    QStringLiteral("Rebuilding the indexes of %1").arg(file)))
+            break;
+        r = CheckerDb::syncIndexes(db, def, catalog.value(def.name.toLower()), &notes);
+        if (r.ok)
+            report(StatusRedo, current, file,
+                   QStringLiteral("%1: %2").arg(file, notes.join(QStringLiteral(", "))));
+        break;
+    }
+    return r;
 }
 
 bool Checker::report(StatusKind kind, int current, const QString &name, const QString &action)

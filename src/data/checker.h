@@ -1,5 +1,6 @@
 #pragma once
 
+#include "checkerdb.h"
 #include "defstream.h"
 #include "statusrecord.h"
 
@@ -44,6 +45,8 @@ private:
     void run();
     void checkAll();
     bool checkTable(int current, const Registration &registration);
+    // Verifies one table and creates, restructures or re-indexes it as needed.
+    CheckerDb::Result bringToDefinition(int current, const TableDef &def);
     bool decode(const Registration &registration, TableDef *def);
     bool ensureDataDirectory();
     bool openDatabase();

@@ -1,5 +1,7 @@
 #include "datalocation.h"
 
+#include "engineconfig.h"
+
 #include <QDir>
 
 namespace {
@@ -8,7 +10,8 @@ namespace {
 // the configuration has no such alias.
 QString aliasPath()
 {
-    return QString();
+    const std::optional<std::string> path = EngineConfig::programDataDirectory();
+    return path ? QString::fromStdString(*path) : QString();
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "checktables.h"
+#include "clock.h"
 #include "datalocation.h"
+#include "engineconfig.h"
 #include "schema.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -11,6 +14,7 @@
 #include <QTest>
 
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -86,6 +90,42 @@ private:
     QString name = QStringLiteral("test-") + QString::number(quintptr(this));
 };
 
+QString nestedResult;
+
+bool nestedCheck(StatusRecord *r)
+{
+    if (r->kind == StatusVerify && r->current == 1) {
+        try {
+            CheckTables(checkOptions(QDir::tempPath(), nullptr));
+            nestedResult = QStringLiteral("no error");
+        } catch (const CheckTablesError &e) {
+            nestedResult = e.message();
+        }
+    }
+    return true;
+}
+
+bool throwingCallback(StatusRecord *r)
+{
+    if (r->kind == StatusVerify && r->current == 2)
+        throw std::runtime_error("callback failed");
+    return true;
+}
+
+// Overwrites one page of a database file with garbage.
+void spoilPage(const QString &file, qint64 page, int pageSize)
+{
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek((page - 1) * pageSize));
+    f.write(QByteArray(pageSize, '\xA5'));
+}
+
+QStringList filesIn(const QString &dir, const QString &pattern)
+{
+    return QDir(dir).entryList({pattern}, QDir::Files);
+}
+
 QList<int> kindsOf(const QList<Report> &list)
 {
     QList<int> kinds;
@@ -104,6 +144,267 @@ private slots:
     {
         reports.clear();
         answer = nullptr;
+        Clock::setSource([] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); });
+    }
+    void cleanup() { Clock::setSource(nullptr); }
+
+    void optionsMustStartWithAFlag_data()
+    {
+        QTest::addColumn<CheckOptions>("options");
+        QTest::newRow("empty") << CheckOptions();
+        QTest::newRow("text first") << CheckOptions{QStringLiteral("data"), false};
+        QTest::newRow("integer first") << CheckOptions{qint32(0), QStringLiteral("data")};
+    }
+    void optionsMustStartWithAFlag()
+    {
+        QFETCH(CheckOptions, options);
+        try {
+            CheckTables(options);
+            QFAIL("no error");
+        } catch (const CheckTablesError &e) {
+            QCOMPARE(e.message(), QStringLiteral("CheckTables invalid parameter"));
+        }
+    }
+
+    void nestedCheckIsRefused()
+    {
+        QTemporaryDir tmp;
+        nestedResult.clear();
+        CheckTables(checkOptions(tmp.path(), &nestedCheck));
+        QCOMPARE(nestedResult, QStringLiteral("TBLSCN.DLL is busy"));
+        // and a later check runs again
+        QVERIFY(prepareDatabase(tmp.path()));
+    }
+
+    void errorDuringRunPassesOn()
+    {
+        QTemporaryDir tmp;
+        try {
+            CheckTables(checkOptions(tmp.path(), &throwingCallback));
+            QFAIL("no error");
+        } catch (const CheckTablesError &) {
+            QFAIL("the error should pass on unchanged");
+        } catch (const std::runtime_error &e) {
+            QCOMPARE(QString::fromLatin1(e.what()), QStringLiteral("callback failed"));
+        }
+        for (const QString &name : QSqlDatabase::connectionNames())
+            QVERIFY2(!name.startsWith(QLatin1String("quillory-check")), qPrintable(name));
+        QVERIFY(prepareDatabase(tmp.path()));
+    }
+
+    void stopEndsTheRunAndFails()
+    {
+        QTemporaryDir tmp;
+        answer = [](const Report &r) {
+            return !(r.kind == StatusVerify && r.current == 3);
+        };
+        QCOMPARE(runCheck(tmp.path()), QStringLiteral("The table check was stopped by the user"));
+        QCOMPARE(reports.last().kind, int(StatusFinish));
+        int afterStop = 0;
+        for (const Report &r : reports)
+            if (r.current > 3)
+                ++afterStop;
+        QCOMPARE(afterStop, 1); // only the finish report
+        Db db(databaseFile(tmp.path()));
+        QCOMPARE(db.column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                          "AND name NOT LIKE 'sqlite%' ORDER BY name")),
+                 QStringList({"custextras", "customer"}));
+    }
+
+    void missingTableIsCreatedAlone()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(prepareDatabase(tmp.path()));
+        {
+            Db db(databaseFile(tmp.path()));
+            QVERIFY(db.exec(QStringLiteral("INSERT INTO customer (BusinessName) VALUES ('A')")));
+            QVERIFY(db.exec(QStringLiteral("DROP TABLE resource")));
+        }
+        QCOMPARE(runCheck(tmp.path()), QString());
+        QStringList touched;
+        for (const Report &r : reports)
+            if (r.kind > StatusVerify)
+                touched << QString::number(r.kind) + QLatin1Char(' ') + r.table;
+        QCOMPARE(touched, QStringList{QStringLiteral("3 resource.db")});
+        Db db(databaseFile(tmp.path()));
+        QCOMPARE(db.value(QStringLiteral("SELECT BusinessName FROM customer")).toString(),
+                 QStringLiteral("A"));
+    }
+
+    void unusableDataDirectory_data()
+    {
+        QTest::addColumn<QString>("relative");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("below a file") << "plain.txt/data"
+                                      << "The data directory %1 could not be created";
+        QTest::newRow("a file") << "plain.txt"
+                                << "The data directory %1 is not a folder";
+    }
+    void unusableDataDirectory()
+    {
+        QFETCH(QString, relative);
+        QFETCH(QString, error);
+        QTemporaryDir tmp;
+        QFile plain(tmp.filePath(QStringLiteral("plain.txt")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.write("keep");
+        plain.close();
+        const QString dir = tmp.filePath(relative);
+        QCOMPARE(runCheck(dir), error.arg(dir));
+        QVERIFY(plain.open(QIODevice::ReadOnly));
+        QCOMPARE(plain.readAll(), QByteArray("keep"));
+    }
+
+    void lockedDatabaseFailsClearly()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(prepareDatabase(tmp.path()));
+        {
+            Db other(databaseFile(tmp.path()));
+            QVERIFY(other.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")));
+            QVERIFY(other.exec(QStringLiteral("INSERT INTO customer (BusinessName) VALUES ('A')")));
+            const QString error = runCheck(tmp.path());
+            QVERIFY2(error.contains(QLatin1String("locked by another program")), qPrintable(error));
+            QVERIFY(filesIn(tmp.path(), QStringLiteral("*.damaged-*")).isEmpty());
+        }
+        QCOMPARE(runCheck(tmp.path()), QString());
+        Db db(databaseFile(tmp.path()));
+        QCOMPARE(db.value(QStringLiteral("SELECT BusinessName FROM customer")).toString(),
+                 QStringLiteral("A"));
+    }
+
+    void garbageFileIsMovedAsideAndRebuilt()
+    {
+        QTemporaryDir tmp;
+        const QByteArray garbage = QByteArray("this is no database ").repeated(300);
+        QFile f(databaseFile(tmp.path()));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(garbage);
+        f.close();
+
+        answer = [](const Report &r) {
+            return r.kind != StatusDamaged || r.table == "quillory.db";
+        };
+        QCOMPARE(runCheck(tmp.path()), QString());
+        QCOMPARE(reports[1].kind, int(StatusDamaged));
+        QCOMPARE(reports[1].current, 1);
+        QVERIFY2(reports[1].action.contains(QLatin1String("quillory.db.damaged-20260102_030405")),
+                 qPrintable(reports[1].action));
+
+        QFile aside(tmp.filePath(QStringLiteral("quillory.db.damaged-20260102_030405")));
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), garbage);
+        Db db(databaseFile(tmp.path()));
+        QCOMPARE(db.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' "
+                                         "AND name NOT LIKE 'sqlite%'"))
+                     .toInt(),
+                 10);
+    }
+
+    void refusedRepairLeavesTheFileAlone()
+    {
+        QTemporaryDir tmp;
+        QFile f(databaseFile(tmp.path()));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(5000, 'x'));
+        f.close();
+        answer = [](const Report &r) {
+            return r.kind != StatusDamaged;
+        };
+        QCOMPARE(runCheck(tmp.path()), QStringLiteral("The table check was stopped by the user"));
+        QCOMPARE(reports.last().kind, int(StatusFinish));
+        QCOMPARE(QFileInfo(f).size(), 5000);
+        QVERIFY(filesIn(tmp.path(), QStringLiteral("*.damaged-*")).isEmpty());
+    }
+
+    void truncatedFileKeepsItsReadableRows()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(prepareDatabase(tmp.path()));
+        {
+            Db db(databaseFile(tmp.path()));
+            QVERIFY(db.exec(QStringLiteral("INSERT INTO customer (BusinessName) VALUES ('KEEP')")));
+            QVERIFY(db.exec(QStringLiteral("BEGIN")));
+            for (int i = 0; i < 3000; ++i)
+                QVERIFY(db.exec(QStringLiteral("INSERT INTO plandb (LOCATIONKEY, PLANNERKEY, "
+                                               "NOTES) VALUES (1, '{%1}', '%2')")
+                                    .arg(i)
+                                    .arg(QString(100, QLatin1Char('n')))));
+            QVERIFY(db.exec(QStringLiteral("COMMIT")));
+        }
+        const QString file = databaseFile(tmp.path());
+        QVERIFY(!QFile::exists(file + QStringLiteral("-wal")));
+        const qint64 size = QFileInfo(file).size();
+        QVERIFY(QFile::resize(file, size / 2));
+
+        answer = [](const Report &) {
+            return true;
+        };
+        QCOMPARE(runCheck(tmp.path()), QString());
+        QCOMPARE(reports[1].kind, int(StatusDamaged));
+        QCOMPARE(
+            QFileInfo(tmp.filePath(QStringLiteral("quillory.db.damaged-20260102_030405"))).size(),
+            size / 2);
+        Db db(databaseFile(tmp.path()));
+        QCOMPARE(db.value(QStringLiteral("SELECT BusinessName FROM customer")).toString(),
+                 QStringLiteral("KEEP"));
+        const int events = db.value(QStringLiteral("SELECT count(*) FROM plandb")).toInt();
+        QVERIFY2(events > 0 && events < 3000, qPrintable(QString::number(events)));
+    }
+
+    void damagedTableIsRepairedKeepingReadableRows()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(prepareDatabase(tmp.path()));
+        const QString file = databaseFile(tmp.path());
+        qint64 leaf = 0;
+        int pageSize = 0;
+        int onLeaf = 0;
+        {
+            Db db(file);
+            QVERIFY(db.exec(QStringLiteral("INSERT INTO settings (CompanyName) VALUES ('ME')")));
+            QVERIFY(db.exec(QStringLiteral("BEGIN")));
+            for (int i = 0; i < 400; ++i)
+                QVERIFY(db.exec(QStringLiteral("INSERT INTO customer (BusinessName, Address1) "
+                                               "VALUES ('C%1', '%2')")
+                                    .arg(i)
+                                    .arg(QString(40, QLatin1Char('a')))));
+            QVERIFY(db.exec(QStringLiteral("COMMIT")));
+            const QStringList leaves = db.column(QStringLiteral(
+                "SELECT pageno FROM dbstat WHERE name = 'customer' AND pagetype = 'leaf' "
+                "ORDER BY pageno"));
+            if (leaves.size() < 3)
+                QSKIP("the store offers no page statistics");
+            leaf = leaves[leaves.size() / 2].toLongLong();
+            onLeaf =
+                db.value(QStringLiteral("SELECT ncell FROM dbstat WHERE pageno = %1").arg(leaf))
+                    .toInt();
+            pageSize = db.value(QStringLiteral("PRAGMA page_size")).toInt();
+        }
+        spoilPage(file, leaf, pageSize);
+
+        answer = [](const Report &) {
+            return true;
+        };
+        QCOMPARE(runCheck(tmp.path()), QString());
+        QList<Report> damaged;
+        for (const Report &r : reports)
+            if (r.kind == StatusDamaged)
+                damaged << r;
+        QCOMPARE(damaged.size(), 1);
+        QCOMPARE(damaged[0].table, QStringLiteral("customer.DB"));
+        QCOMPARE(damaged[0].current, 2);
+        QVERIFY(QFile::exists(tmp.filePath(QStringLiteral("quillory.db.damaged-20260102_030405"))));
+
+        Db db(file);
+        QCOMPARE(db.value(QStringLiteral("PRAGMA integrity_check")).toString(),
+                 QStringLiteral("ok"));
+        QCOMPARE(db.value(QStringLiteral("SELECT CompanyName FROM settings")).toString(),
+                 QStringLiteral("ME"));
+        // every row but those of the spoilt page
+        QVERIFY(onLeaf > 0);
+        QCOMPARE(db.value(QStringLiteral("SELECT count(*) FROM customer")).toInt(), 400 - onLeaf);
+        QCOMPARE(db.value(QStringLiteral("SELECT max(BusinessUnique) FROM customer")).toInt(), 400);
     }
 
     void freshDirectoryGetsEveryTable()
@@ -160,6 +461,23 @@ private slots:
         QCOMPARE(reports[3].current, 3);
         QCOMPARE(reports[3].table, QStringLiteral("emailextras.DB"));
         QCOMPARE(reports[8].table, QStringLiteral("resource.db"));
+    }
+
+    void dataDirectoryFollowsTheAlias()
+    {
+        QTemporaryDir config;
+        const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        QCOMPARE(dataDirectory(QStringLiteral("/opt/app")), QStringLiteral("/opt/app/data"));
+        QVERIFY(EngineConfig::writeAlias(EngineConfig::defaultFile(), "Quillory", "QSQLITE",
+                                         EngineConfig::programParameters("/srv/quillory/data")));
+        QCOMPARE(dataDirectory(QStringLiteral("/opt/app")), QStringLiteral("/srv/quillory/data"));
+        QCOMPARE(databaseFile(QStringLiteral("/srv/quillory/data")),
+                 QStringLiteral("/srv/quillory/data/quillory.db"));
+        if (saved.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", saved);
     }
 
     void newSettingsRecordGetsDefaults()

@@ -1,0 +1,325 @@
+// The checker's work on real database files: restructuring keeps rows,
+// indexes follow the definition, damaged files are rebuilt from readable rows.
+#include "checktables.h"
+#include "clock.h"
+#include "datalocation.h"
+#include "schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using Mutation = std::function<void(TableDef &)>;
+Q_DECLARE_METATYPE(Mutation)
+
+namespace {
+
+struct Report
+{
+    int kind;
+    int current;
+    QString table;
+    QString action;
+};
+QList<Report> reports;
+QList<bool> answers; // answers to the damaged-table question, in order
+
+bool record(StatusRecord *r)
+{
+    reports << Report{r->kind, r->current, shortText(r->tableName), shortText(r->action)};
+    if (r->kind == StatusDamaged)
+        return answers.isEmpty() ? false : answers.takeFirst();
+    return true;
+}
+
+QString runCheck(const QString &dir)
+{
+    try {
+        CheckTables(checkOptions(dir, &record));
+    } catch (const CheckTablesError &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+const QString stamp = QStringLiteral("20260102_030405");
+
+class Db
+{
+public:
+    explicit Db(const QString &file)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.open();
+    }
+    ~Db()
+    {
+        QSqlDatabase::database(name).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+    bool exec(const QString &sql)
+    {
+        QSqlQuery q(QSqlDatabase::database(name));
+        if (q.exec(sql))
+            return true;
+        qWarning() << sql << q.lastError().text();
+        return false;
+    }
+    // Rows joined by ";", values by "|".
+    QString rows(const QString &sql)
+    {
+        QSqlQuery q(QSqlDatabase::database(name));
+        if (!q.exec(sql))
+            return QStringLiteral("error: ") + q.lastError().text();
+        QStringList out;
+        while (q.next()) {
+            QStringList values;
+            for (int i = 0; i < q.record().count(); ++i)
+                values << q.value(i).toString();
+            out << values.join(QLatin1Char('|'));
+        }
+        return out.join(QLatin1Char(';'));
+    }
+
+private:
+    QString name = QStringLiteral("test-") + QString::number(quintptr(this));
+};
+
+// Replaces one table of a checked database with an older structure.
+bool replaceTable(const QString &dir, const TableDef &old, const QStringList &rows)
+{
+    Db db(databaseFile(dir));
+    bool ok = db.exec(QStringLiteral("DROP TABLE \"%1\"").arg(old.name)) &&
+              db.exec(Schema::createTableSql(old));
+    for (const QString &sql : Schema::createIndexSql(old))
+        ok = ok && db.exec(sql);
+    for (const QString &sql : rows)
+        ok = ok && db.exec(sql);
+    return ok;
+}
+
+QList<Report> reportsFor(const QString &table)
+{
+    QList<Report> out;
+    for (const Report &r : reports)
+        if (r.table == table)
+            out << r;
+    return out;
+}
+
+} // namespace
+
+class TestChecker : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        reports.clear();
+        answers.clear();
+        Clock::setSource([] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); });
+    }
+    void cleanup() { Clock::setSource(nullptr); }
+
+    void changedTableIsBroughtToItsDefinition_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<Mutation>("older");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("sideQuery");
+        QTest::addColumn<QString>("sideExpected");
+
+        auto removeField = [](const QString &name) {
+            return Mutation([name](TableDef &t) {
+                const int i = t.fieldIndex(name);
+                t.fields.removeAt(i);
+                QList<CheckDef> checks;
+                for (CheckDef c : t.checks)
+                    if (c.field != i + 1) {
+                        if (c.field > i + 1)
+                            --c.field;
+                        checks << c;
+                    }
+                t.checks = checks;
+            });
+        };
+
+        QTest::newRow("field added, default fills old rows")
+            << "settings" << removeField(QStringLiteral("PortNumber"))
+            << QStringList{"INSERT INTO settings (SettingsUnique, CompanyName) VALUES (1, 'X')"}
+            << int(StatusModify)
+            << "SELECT SettingsUnique, CompanyName, PortNumber, InvoiceTerms FROM settings"
+            << "1|X|0|30" << QString() << QString();
+
+        QTest::newRow("field removed, its values kept aside")
+            << "emailextras" << Mutation([](TableDef &t) {
+                   t.fields << FieldDef{"Old", FieldType::Alpha, 10};
+               })
+            << QStringList{"INSERT INTO emailextras VALUES (1, 7, 'a@b.c', 'keep me')",
+                           "INSERT INTO emailextras VALUES (2, 8, 'd@e.f', NULL)"}
+            << int(StatusModify) << "SELECT * FROM emailextras ORDER BY 1"
+            << "1|7|a@b.c;2|8|d@e.f"
+            << "SELECT Emailunique, Old FROM emailextras_dropped_" + stamp << "1|keep me";
+
+        QTest::newRow("text field made shorter cuts the text")
+            << "customer" << Mutation([](TableDef &t) { t.fields[9].size = 20; })
+            << QStringList{"INSERT INTO customer (BusinessUnique, Postcode) VALUES "
+                           "(4, 'AB12 3CDXYZ')"}
+            << int(StatusModify) << "SELECT BusinessUnique, Postcode FROM customer"
+            << "4|AB12 3CD" << QString() << QString();
+
+        QTest::newRow("retyped field: numbers kept, non-numbers set aside")
+            << "plandb" << Mutation([](TableDef &t) {
+                   t.fields[0] = {"LOCATIONKEY", FieldType::Alpha, 10};
+                   t.checks.removeFirst();
+               })
+            << QStringList{"INSERT INTO plandb (LOCATIONKEY, PLANNERKEY) VALUES ('3', '{a}')",
+                           "INSERT INTO plandb (LOCATIONKEY, PLANNERKEY) VALUES ('abc', '{b}')"}
+            << int(StatusModify)
+            << "SELECT LOCATIONKEY, typeof(LOCATIONKEY), PLANNERKEY, CAPTION FROM plandb"
+            << "3|integer|{a}|1"
+            << "SELECT LOCATIONKEY, PLANNERKEY FROM plandb_rejected_" + stamp << "abc|{b}";
+
+        QTest::newRow("number to money keeps the amount")
+            << "invoices" << Mutation([](TableDef &t) { t.fields[6].type = FieldType::Number; })
+            << QStringList{"INSERT INTO invoices (InvID, InvCostTotal) VALUES (1, 12.5)"}
+            << int(StatusModify) << "SELECT InvID, InvCostTotal FROM invoices"
+            << "1|125000" << QString() << QString();
+
+        QTest::newRow("rows below a new minimum set aside")
+            << "plandb" << Mutation([](TableDef &t) { t.checks[0].minimum.reset(); })
+            << QStringList{"INSERT INTO plandb (LOCATIONKEY, PLANNERKEY) VALUES (-1, '{a}')",
+                           "INSERT INTO plandb (LOCATIONKEY, PLANNERKEY) VALUES (2, '{b}')"}
+            << int(StatusModify) << "SELECT LOCATIONKEY, PLANNERKEY FROM plandb"
+            << "2|{b}"
+            << "SELECT LOCATIONKEY, PLANNERKEY FROM plandb_rejected_" + stamp << "-1|{a}";
+
+        QTest::newRow("rows clashing on a new key set aside")
+            << "plandb" << Mutation([](TableDef &t) { t.key.reset(); })
+            << QStringList{"INSERT INTO plandb (LOCATIONKEY, PLANNERKEY, CUSTOMERunique, "
+                           "INVOICEnumber, INVOICEbarcode, NOTES) VALUES (1, '{a}', 2, '', "
+                           "'12345678', 'first')",
+                           "INSERT INTO plandb (LOCATIONKEY, PLANNERKEY, CUSTOMERunique, "
+                           "INVOICEnumber, INVOICEbarcode, NOTES) VALUES (1, '{a}', 2, '', "
+                           "'12345678', 'second')",
+                           "INSERT INTO plandb (LOCATIONKEY, PLANNERKEY, CUSTOMERunique, "
+                           "INVOICEnumber, INVOICEbarcode, NOTES) VALUES (1, '{c}', 2, '', "
+                           "'12345678', 'third')"}
+            << int(StatusModify) << "SELECT NOTES FROM plandb ORDER BY NOTES"
+            << "first;third"
+            << "SELECT NOTES FROM plandb_rejected_" + stamp << "second";
+
+        QTest::newRow("default changed")
+            << "settings" << Mutation([](TableDef &t) {
+                   t.checks[1].defaultValue = QVariant::fromValue<qint64>(8 * 3600 * 1000);
+               })
+            << QStringList{"INSERT INTO settings (SettingsUnique, CompanyName) VALUES (1, 'X')"}
+            << int(StatusModify)
+            << "SELECT CompanyName, StartTime, instr(sql, 'DEFAULT 32400000') > 0 FROM settings, "
+               "sqlite_master WHERE name = 'settings'"
+            << "X|28800000|1" << QString() << QString();
+
+        QTest::newRow("index missing")
+            << "customer" << Mutation([](TableDef &t) { t.indexes.removeLast(); })
+            << QStringList{"INSERT INTO customer (BusinessUnique) VALUES (1)"} << int(StatusRedo)
+            << "SELECT count(*) FROM sqlite_master WHERE name = 'customer_idxBusinessName'"
+            << "1" << QString() << QString();
+
+        QTest::newRow("index changed")
+            << "invoices" << Mutation([](TableDef &t) { t.indexes[3].descending = false; })
+            << QStringList() << int(StatusRedo)
+            << "SELECT instr(sql, 'DESC') > 0 FROM sqlite_master WHERE name = "
+               "'invoices_idxNumberDesc'"
+            << "1" << QString() << QString();
+
+        QTest::newRow("index no longer defined")
+            << "customer" << Mutation([](TableDef &t) {
+                   t.indexes << IndexDef{"idxOld", {3}, false};
+               })
+            << QStringList() << int(StatusRedo)
+            << "SELECT count(*) FROM sqlite_master WHERE name = 'customer_idxOld'"
+            << "0" << QString() << QString();
+
+        QTest::newRow("speed index missing")
+            << "plandb" << Mutation([](TableDef &t) { t.extraIndexes.clear(); }) << QStringList()
+            << int(StatusRedo)
+            << "SELECT count(*) FROM sqlite_master WHERE name = 'plandb_byLocationStart'"
+            << "1" << QString() << QString();
+    }
+    void changedTableIsBroughtToItsDefinition()
+    {
+        QFETCH(QString, table);
+        QFETCH(Mutation, older);
+        QFETCH(QStringList, rows);
+        QFETCH(int, kind);
+        QFETCH(QString, query);
+        QFETCH(QString, expected);
+        QFETCH(QString, sideQuery);
+        QFETCH(QString, sideExpected);
+
+        QTemporaryDir tmp;
+        QVERIFY(prepareDatabase(tmp.path()));
+        TableDef old = *Schema::find(table);
+        older(old);
+        QVERIFY(replaceTable(tmp.path(), old, rows));
+
+        QCOMPARE(runCheck(tmp.path()), QString());
+        const TableDef &def = *Schema::find(table);
+        const QList<Report> mine = reportsFor(def.fileName);
+        QVERIFY(mine.size() >= 2);
+        QCOMPARE(mine[0].kind, int(StatusVerify));
+        QCOMPARE(mine[1].kind, kind);
+        for (const Report &r : reports) // no other table was touched
+            if (r.table != def.fileName)
+                QVERIFY(r.kind <= StatusVerify);
+
+        Db db(databaseFile(tmp.path()));
+        QCOMPARE(db.rows(query), expected);
+        if (!sideQuery.isEmpty()) {
+            QCOMPARE(db.rows(sideQuery), sideExpected);
+            const QString side = sideQuery.section(QLatin1Char(' '), -1);
+            QVERIFY2(mine.last().action.contains(side), qPrintable(mine.last().action));
+        }
+        QCOMPARE(
+            db.rows(
+                QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '%1'").arg(def.name)),
+            Schema::createTableSql(def));
+
+        // The next start finds nothing to do.
+        reports.clear();
+        QCOMPARE(runCheck(tmp.path()), QString());
+        for (const Report &r : reports)
+            QVERIFY2(r.kind <= StatusVerify, qPrintable(r.table + QLatin1Char(' ') + r.action));
+    }
+
+    void numberingGoesOnAfterRestructure()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(prepareDatabase(tmp.path()));
+        TableDef old = *Schema::find(QStringLiteral("customer"));
+        old.fields[9].size = 20;
+        QVERIFY(replaceTable(tmp.path(), old,
+                             {"INSERT INTO customer (BusinessName) VALUES ('A')",
+                              "INSERT INTO customer (BusinessUnique, BusinessName) VALUES (9, 'B')",
+                              "DELETE FROM customer WHERE BusinessUnique = 9"}));
+        QCOMPARE(runCheck(tmp.path()), QString());
+        Db db(databaseFile(tmp.path()));
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO customer (BusinessName) VALUES ('C')")));
+        QCOMPARE(db.rows(QStringLiteral("SELECT BusinessUnique, BusinessName FROM customer")),
+                 QStringLiteral("1|A;10|C"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestChecker)
+#include "tst_checker.moc"
