@@ -21,11 +21,16 @@ public:
         db.setDatabaseName(QDir(dir.path()).filePath(QStringLiteral("quillory.db")));
         if (!db.open())
             qFatal("cannot open the fixture database");
+        // Set-up needs no durability; one transaction keeps it quick.
+        exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        exec(QStringLiteral("PRAGMA synchronous=OFF"));
+        exec(QStringLiteral("BEGIN"));
         for (const TableDef &t : Schema::tables()) {
             exec(Schema::createTableSql(t));
             for (const QString &s : Schema::createIndexSql(t))
                 exec(s);
         }
+        exec(QStringLiteral("COMMIT"));
     }
     ~DataFixture()
     {
