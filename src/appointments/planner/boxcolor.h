@@ -1,0 +1,22 @@
+#pragma once
+
+#include "colortext.h"
+
+#include <QColor>
+#include <QPalette>
+
+// The colours an event box is drawn in, from the stored COLOR value: system
+// colours follow the desktop's scheme; a value that is no colour at all
+// (stray high bits, an unknown system index, "no colour") is drawn in white
+// and marked as unknown so the box shows it.
+struct BoxColor
+{
+    QColor fill;
+    QColor text; // black or white, whichever reads on the fill
+    bool known = true;
+};
+
+namespace BoxColors {
+bool isKnown(ColorRef c);
+BoxColor resolve(ColorRef c, const QPalette &palette);
+} // namespace BoxColors

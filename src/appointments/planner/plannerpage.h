@@ -1,0 +1,117 @@
+#pragma once
+
+#include "plannerevent.h"
+#include "plannerview.h"
+#include "timescale.h"
+
+#include <QDate>
+#include <QTime>
+#include <QWidget>
+
+#include <functional>
+
+class PlannerDaySource;
+class PlannerWidget;
+class QButtonGroup;
+class QDateEdit;
+class QLabel;
+class QMenu;
+class QPushButton;
+class RunTimeFlags;
+class Table;
+
+// Steps of the booking and print-out windows that the planner page starts.
+// Each is optional; without one the button or key does nothing.
+struct PlannerHooks
+{
+    // The Insert key on free slots: the invoiced event entry window prepared
+    // with the selected column's date and the selection's start and end.
+    std::function<void(const QDate &day, const QTime &start, const QTime &end)> insertFromGrid;
+    // INSERT: the event type chooser; it reads the selection from the page.
+    std::function<void()> insertButton;
+    // PRINT: the print-out window with its first and last date.
+    std::function<void(const QDate &from, const QDate &to)> printOut;
+    // Double-click on a booked event: the event editor. The events table is
+    // positioned on the event.
+    std::function<void(const PlannerItem &event)> editEvent;
+    // "Delete Event" on a grouped event: the group deletion window. The events
+    // table is positioned on the event.
+    std::function<void(const PlannerItem &event)> deleteGroup;
+};
+
+// The Appointments Editor page: the date picker, next/previous, the five
+// day-count buttons, the 15/30 scale switch, INSERT and PRINT above the
+// planner grid, and the popup menu of an event. Handlers read the control,
+// apply the planner rules and show refusals through the prompt seam.
+class PlannerPage : public QWidget
+{
+    Q_OBJECT
+public:
+    PlannerPage(Table *plannerTable, const QString &connectionName, RunTimeFlags *flags,
+                QWidget *parent = nullptr);
+
+    PlannerDaySource *daySource() const { return source; }
+    PlannerWidget *planner() const { return grid; }
+    PlannerHooks &hooks() { return hook; }
+    const PlannerViewState &view() const { return state; }
+
+    // The settings' start and end hours; the current scale unit applies.
+    void setWorkingHours(int startHour, int endHour);
+    int scaleUnit() const { return unit; }
+
+    QString title() const;
+    void setTitle(const QString &text);
+
+    // The date picker and the first shown day; reloads the items.
+    void showDay(const QDate &day);
+    // Re-reads the shown days of the current location.
+    bool reloadItems();
+
+    // The planner's current selection of slots, for the booking windows.
+    QDate selectedColumnDate() const;
+    QTime selectionStartTime() const;
+    QTime selectionEndTime() const;
+    // The selected event, or nullptr.
+    const PlannerItem *selectedEvent() const;
+    // Deletes the selected event's box and record; without a selected event
+    // the highlight message is shown.
+    bool deleteSelectedEvent();
+
+    // Handlers of the controls.
+    void btndaysClick(int days);
+    void btnNextClick();
+    void btnPreviousClick();
+    void datePickerChange(const QDate &day);
+    void scaleClick(int unitMinutes);
+    void btnInsertClick();
+    void btnPrintClick();
+    void DeleteEventClick();
+    void EventColourClick();
+    void plannerHeaderClick(int column);
+    void plannerDblClick(const QString &key);
+    void plannerItemMove(const QString &key, const QDateTime &newStart);
+    void plannerItemResize(const QString &key);
+    void plannerInsertKey();
+    void plannerItemSelect(const QString &key);
+    void plannerPopup(const QString &key, const QPoint &globalPos);
+
+private:
+    void applyView();
+    void showTexts(int days);
+
+    PlannerDaySource *source;
+    PlannerWidget *grid;
+    RunTimeFlags *runtime;
+    PlannerHooks hook;
+    PlannerViewState state;
+    int startHour = 9;
+    int endHour = 17;
+    int unit = 30;
+
+    QLabel *titleLabel;
+    QDateEdit *datePicker;
+    QPushButton *nextButton;
+    QPushButton *previousButton;
+    QButtonGroup *scaleGroup;
+    QMenu *popup;
+};

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "daylayout.h"
+#include "plannerevent.h"
+#include "timescale.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRect>
+#include <QVector>
+#include <QWidget>
+
+class PlannerDaySource;
+
+// The diary grid in day mode: a header row with one cell per shown day, a time
+// gutter, one row per slot of the time scale with the working band in the
+// active colour, and the events of each day as rounded boxes with an optional
+// caption bar showing the time span and the box text below it.
+//
+// The widget draws and reports; what an action means (moving, deleting,
+// opening the editor) is decided by the page through the signals.
+class PlannerWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PlannerWidget(QWidget *parent = nullptr);
+
+    void setSource(PlannerDaySource *source);
+    void setTimeScale(const TimeScale &scale);
+    const TimeScale &timeScale() const { return scale; }
+    void setDays(const QDate &first, int days);
+    QDate firstDay() const { return first; }
+    int days() const { return count; }
+
+    // The current selection of free slots: its column's date and its span.
+    bool hasSlotSelection() const { return selColumn >= 0; }
+    QDate selectedColumnDate() const;
+    QDateTime selectionStart() const;
+    QDateTime selectionEnd() const;
+    // Selects slots [fromSlot, toSlot] (slots counted from the display start).
+    void selectSlots(int column, int fromSlot, int toSlot);
+    // True when an event of the selected column overlaps the selection.
+    bool selectionOccupied() const;
+
+    QString selectedKey() const { return selKey; }
+    void setSelectedKey(const QString &key);
+
+    // Geometry, for the page and for tests that press on the grid.
+    int headerHeight() const;
+    int gutterWidth() const;
+    int rowHeight() const;
+    QRect headerRect(int column) const;
+    QRect slotRect(int column, int slot) const;
+    // The drawn box of an event, empty when it is not drawn.
+    QRect itemRect(const QString &key) const;
+    // How many events of a column are not drawn (too many side by side).
+    int hiddenCount(int column) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void headerClicked(int column);
+    void itemSelected(const QString &key);
+    void itemDoubleClicked(const QString &key);
+    void itemContextMenu(const QString &key, const QPoint &globalPos);
+    // The user dragged or keyed an event to a new start (duration unchanged).
+    void itemMoveRequested(const QString &key, const QDateTime &newStart);
+    // The user dragged an event's lower edge.
+    void itemResizeRequested(const QString &key);
+    // The Insert key on a selection of free slots.
+    void insertRequested();
+    void slotSelectionChanged();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    struct Box
+    {
+        int item;   // index into the source's items
+        QRect rect; // on the widget
+    };
+    enum class Drag
+    {
+        None,
+        Slots,
+        Move,
+        Resize
+    };
+
+    void relayout();
+    void placeBoxes();
+    const PlannerItem *itemAt(int index) const;
+    int boxAt(const QPoint &pos) const;
+    int columnAt(int x) const;
+    int slotAt(int y) const; // clamped to the shown slots
+    QRect gridRect() const;
+    QDateTime slotTime(int column, int slot) const;
+    void paintGrid(QPainter &p, const QRect &clip);
+    void paintBox(QPainter &p, const Box &box);
+    void moveSelectedBy(int days, int slots);
+
+    PlannerDaySource *source = nullptr;
+    TimeScale scale;
+    QDate first;
+    int count = 1;
+    QVector<DayColumnLayout> columns;
+    QVector<Box> boxes;
+
+    int selColumn = -1;
+    int selFrom = 0;
+    int selTo = 0;
+    QString selKey;
+
+    Drag drag = Drag::None;
+    QPoint dragOrigin;
+    int dragBox = -1;
+    int dragColumn = -1;
+    int dragSlot = -1;
+    int anchorSlot = 0;
+};
