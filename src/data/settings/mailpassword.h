@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// The outgoing-mail password, kept in the desktop's secret store and never in
+// the settings record. The record's Password field holds only StoredMarker
+// when the secret store has the password, or nothing.
+//
+// Every operation is asynchronous and reports through a signal; nothing here
+// waits. When the desktop has no secret store (or it refuses), the password is
+// kept in memory for the running session only and the caller is told so.
+// Messages never contain the password.
+class MailPassword : public QObject
+{
+    Q_OBJECT
+public:
+    // What Password holds when the password is in the secret store.
+    static const QString StoredMarker;
+
+    // account: tells apart the passwords of different workspaces of one user
+    // (the data directory serves).
+    explicit MailPassword(const QString &account, QObject *parent = nullptr);
+
+    QString account() const { return key; }
+
+    // Saves the password (an empty one removes it). Reports stored().
+    void store(const QString &password);
+    // Reads the password for sending mail. Reports fetched().
+    void fetch();
+
+    // The password kept for this session because the secret store failed.
+    bool hasSessionPassword() const;
+
+    // The message telling the user the password is kept for this session only.
+    static QString sessionOnlyMessage(bool noSecretStore, const QString &detail);
+
+signals:
+    // inSecretStore: the secret store holds the password now (false for an
+    // empty password and when it is kept for this session). message: empty
+    // on success, else the text to show (the password is then session-only).
+    void stored(bool inSecretStore, const QString &message);
+    // found: a password is available (from the secret store or this session).
+    void fetched(bool found, const QString &password, const QString &message);
+
+private:
+    QString key;
+};
