@@ -1,0 +1,5 @@
+#pragma once
+
+// Makes the program's built-in pictures (":/pictures/...") available; safe to
+// call more than once.
+void initAppResources();

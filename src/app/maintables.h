@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TCMData;
+class Table;
+
+// The tables the main window opens at creation and closes at shut-down.
+
+// plandb first (its record filter is switched on by the caller), then
+// settings, tempdb, customer, custextras, emailextras, resource,
+// invoicecharges.
+QList<Table *> tablesOpenedAtCreation(TCMData &data);
+// plandb, settings, tempdb, customer, custextras, emailextras, resource,
+// invoicecharges: invoices and location are left to their owners.
+QList<Table *> tablesClosedAtExit(TCMData &data);
+
+void CloseTables(TCMData &data);
+
+inline constexpr char EmptyStagingMessage[] = "There was a problem emtpying temporary table.";
+
+// Deletes every staging record. False when a record could not be deleted;
+// the records not yet deleted stay.
+bool EmptyStagingTable(TCMData &data, QString *error = nullptr);
+
+// The two parallel lists of the appointment entry window's customer picker and
+// the state of its "SAVE EVENTS" button.
+struct CustomerPickList
+{
+    QStringList names;
+    QStringList keys; // BusinessUnique as decimal text, same positions
+    int selected = -1;
+    bool saveEventsEnabled = true;
+};
+
+inline constexpr char NoCustomersText[] = "No Customers Defined";
+
+// Walks the customer table in its current order from the first record. The
+// start-up form enables "SAVE EVENTS" first; the form used when leaving the
+// customer page keeps the state it had. An empty table gives the one entry
+// "No Customers Defined" with key "0" and disables "SAVE EVENTS". The customer
+// table's current record is kept.
+CustomerPickList RefreshCustomerPickList(Table &customers, bool startupForm,
+                                         bool saveEventsEnabledBefore);
+
+// The business is VAT registered: VATregNumber of the settings record is not blank.
+bool vatRegistered(Table &settings);
+// The hour parts of StartTime and EndTime of the settings record (0 when missing).
+void settingsHours(Table &settings, int *startHour, int *endHour);
+// "Cost Per Hour:" when PerHourYN is true, else "Cost Per Session:".
+QString costCaption(Table &settings);

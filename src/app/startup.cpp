@@ -1,0 +1,89 @@
+#include "startup.h"
+
+#include "appresources.h"
+#include "prompt.h"
+#include "singleinstance.h"
+#include "tcmdata.h"
+#include "tfrmsplash.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTextStream>
+
+Startup::Startup(StartupEnvironment environment) : env(std::move(environment))
+{
+    initAppResources();
+    context.startDirectory = env.startDirectory;
+    context.dataDirectory = QDir(env.startDirectory).filePath(QStringLiteral("data"));
+    context.environment = env.mainForm;
+}
+
+Startup::~Startup()
+{
+    // Windows first, the data module they use last.
+    delete splashWindow.data();
+    ownedMainForm.reset();
+    ownedData.reset();
+}
+
+Tfrmsplash *Startup::splash() const
+{
+    return splashWindow.data();
+}
+
+void Startup::setProgress(int value)
+{
+    steps << value;
+    if (splashWindow)
+        splashWindow->setProgress(value);
+}
+
+void Startup::runTableCheck()
+{
+    const bool ok = env.tableCheck ? env.tableCheck(context.dataDirectory) : false;
+    if (!ok) {
+        checkFailed = true;
+        Prompts::error(QString::fromLatin1(TableCheckFailedMessage));
+    }
+}
+
+bool Startup::run()
+{
+    splashWindow = new Tfrmsplash(env.splashPicture);
+    splashWindow->setFirstShowAction([this] { runTableCheck(); });
+    splashWindow->show();
+
+    splashWindow->repaint();
+    setProgress(10);
+    QGuiApplication::setApplicationDisplayName(QString::fromLatin1(ApplicationTitle));
+
+    // After a failed check nothing may touch the tables: the program ends.
+    if (checkFailed)
+        return false;
+
+    int group = -1;
+    for (const StartupWindow &slot : startupWindows()) {
+        if (slot.progress != group) {
+            group = slot.progress;
+            setProgress(group);
+        }
+        if (!slot.create)
+            continue;
+        QObject *made = slot.create(context);
+        if (!made)
+            continue;
+        created << slot.name;
+        if (made == context.data)
+            ownedData.reset(context.data);
+        else if (made == context.mainForm)
+            ownedMainForm.reset(context.mainForm);
+        else if (context.mainForm && made->isWidgetType())
+            context.mainForm->registerWindow(slot.name, static_cast<QWidget *>(made));
+    }
+    if (context.mainForm)
+        context.mainForm->setSplash(splashWindow, [this](int value) {
+            if (splashWindow)
+                splashWindow->setProgress(value);
+        });
+    return context.mainForm && !context.mainForm->terminationRequested();
+}

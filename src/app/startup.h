@@ -1,0 +1,71 @@
+#pragma once
+
+#include "startupwindows.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class Tfrmsplash;
+
+inline constexpr char TableCheckFailedMessage[] =
+    "There was a problem checking tables [QUILLORY:SPLASH]";
+inline constexpr char ApplicationTitle[] = "QUILLORY";
+
+// What the start-up needs from the system; tests replace parts of it.
+struct StartupEnvironment
+{
+    QString startDirectory; // the process's current directory
+    // Checks the tables of the data directory with the "Data Check" window;
+    // false when the check failed for any reason.
+    std::function<bool(const QString &dataDirectory)> tableCheck;
+    MainFormEnvironment mainForm;
+    QString splashPicture; // empty: the built-in picture
+
+    static StartupEnvironment system();
+};
+
+// The start-up sequence: the splash window and the table check, the
+// application title, then the data module, the main window and every other
+// window of the start-up list, created once and hidden.
+class Startup
+{
+public:
+    explicit Startup(StartupEnvironment environment);
+    ~Startup();
+
+    // Runs the sequence to its end. False when the program must end before the
+    // user can work (the table check failed, no printer).
+    bool run();
+
+    TMainForm *mainForm() const { return context.mainForm; }
+    TCMData *data() const { return context.data; }
+    Tfrmsplash *splash() const;
+    QString dataDirectory() const { return context.dataDirectory; }
+
+    // What happened, for the tests: the progress values set and the windows
+    // created, in order.
+    QList<int> progressSteps() const { return steps; }
+    QStringList createdWindows() const { return created; }
+    bool tableCheckFailed() const { return checkFailed; }
+
+private:
+    void setProgress(int value);
+    void runTableCheck();
+
+    StartupEnvironment env;
+    StartupContext context;
+    QPointer<Tfrmsplash> splashWindow;
+    std::unique_ptr<TMainForm> ownedMainForm;
+    std::unique_ptr<QObject> ownedData;
+    QList<int> steps;
+    QStringList created;
+    bool checkFailed = false;
+};
+
+// The program: one running copy, the start-up, the event loop.
+int runQuillory(int argc, char *argv[]);

@@ -1,0 +1,86 @@
+#include "startupwindows.h"
+
+#include "taboutbox.h"
+#include "tcmdata.h"
+
+namespace {
+
+QObject *createDataModule(StartupContext &context)
+{
+    context.data = new TCMData(context.dataDirectory);
+    return context.data;
+}
+
+QObject *createMainForm(StartupContext &context)
+{
+    context.mainForm = new TMainForm(context.data, context.environment);
+    installMainPages(*context.mainForm, context);
+    context.mainForm->formCreate();
+    return context.mainForm;
+}
+
+QObject *createAboutBox(StartupContext &context)
+{
+    const QString system = context.environment.operatingSystemName
+                               ? context.environment.operatingSystemName()
+                               : QString();
+    return new TAboutBox(context.mainForm->flags()->defaultdirectory, system, context.mainForm);
+}
+
+} // namespace
+
+QList<StartupWindow> startupWindows()
+{
+    // Slots with no factory belong to windows not built yet; each takes its
+    // factory here when it is.
+    return {
+        {15, QStringLiteral("TCMData"), createDataModule},
+        {15, QStringLiteral("TMainForm"), createMainForm},
+        {15, QStringLiteral("TFormEmailExtras"), {}},
+        {15, QStringLiteral("TFormCreditEdit"), {}},
+        {20, QStringLiteral("TformInvoiceReport"), {}},
+        {20, QStringLiteral("TformInvoiceReport1"), {}},
+        {20, QStringLiteral("TformInvoiceReport2"), {}},
+        {20, QStringLiteral("TformInvoiceReport4"), {}},
+        {25, QStringLiteral("TFormPrintOut"), {}},
+        {25, QStringLiteral("TFormCreditNote"), {}},
+        {25, QStringLiteral("TformCredit"), {}},
+        {30, QStringLiteral("TFormTerms"), {}},
+        {30, QStringLiteral("TFormEmailOptions"), {}},
+        {30, QStringLiteral("TFormNonInvoiceEvent"), {}},
+        {35, QStringLiteral("TFormSelectEvent"), {}},
+        {35, QStringLiteral("TFormPdfDisplay"), {}},
+        {40, QStringLiteral("TFormEventEdit"), {}},
+        {40, QStringLiteral("TFormDeleteEvent"), {}},
+        {45, QStringLiteral("TFormBookingHistory"), {}},
+        {45, QStringLiteral("TformCustSearch"), {}},
+        {50, QStringLiteral("TformCustExtras"), {}},
+        {50, QStringLiteral("TFormColorCombo"), {}},
+        {55, QStringLiteral("TformEventLink"), {}},
+        {55, QStringLiteral("TFormResource"), {}},
+        {60, QStringLiteral("TFormDeleteInvoice"), {}},
+        {65, QStringLiteral("TformEditInvoice"), {}},
+        {65, QStringLiteral("TFormSearchInvoice"), {}},
+        {70, QStringLiteral("TFormEmailing"), {}},
+        {70, QStringLiteral("TformCustomer"), {}},
+        {75, QStringLiteral("TFormEventInvoice"), {}},
+        {75, QStringLiteral("TformEditLateInvoice"), {}},
+        {80, QStringLiteral("TformInvoiceSettings"), {}},
+        {80, QStringLiteral("TFormQRprinting"), {}},
+        {85, QStringLiteral("TAboutBox"), createAboutBox},
+        {90, QStringLiteral("TformAppointment"), {}},
+        {100, QString(), {}},
+    };
+}
+
+void installMainPages(TMainForm &mainForm, StartupContext &context)
+{
+    Q_UNUSED(mainForm);
+    Q_UNUSED(context);
+    // Each working page installs its content and navigation hooks here:
+    //   mainForm.setPagePanel(MainPage::Appointments, <planner page>);
+    //   mainForm.hooks().chooseLocation = ...;
+    //   mainForm.setPagePanel(MainPage::Customers, <customer page>);
+    //   mainForm.setPagePanel(MainPage::Invoices, <invoice lists page>);
+    //   mainForm.setPagePanel(MainPage::Settings, <settings page>);
+}

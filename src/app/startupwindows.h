@@ -1,0 +1,41 @@
+#pragma once
+
+#include "tmainform.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class TCMData;
+
+// What the windows created at start-up are given.
+struct StartupContext
+{
+    QString startDirectory;
+    QString dataDirectory;
+    MainFormEnvironment environment;
+    TCMData *data = nullptr;       // set by the data module's slot
+    TMainForm *mainForm = nullptr; // set by the main window's slot
+};
+
+// Creates one window (hidden) or the data module; returns it, or nullptr
+// when it could not be created.
+using StartupFactory = std::function<QObject *(StartupContext &)>;
+
+struct StartupWindow
+{
+    int progress;          // the splash progress set before this window's group
+    QString name;          // the window's class name; windows register under it
+    StartupFactory create; // empty while the window is not built
+};
+
+// Every window created once at start-up, in the order of creation, with the
+// progress step of its group. New windows take their slot here.
+QList<StartupWindow> startupWindows();
+
+// Installs the working pages' contents into the main window and fills its
+// navigation hooks; runs right after the main window is constructed and
+// before its creation steps.
+void installMainPages(TMainForm &mainForm, StartupContext &context);
