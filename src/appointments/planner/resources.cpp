@@ -24,7 +24,8 @@ QString firstRunName()
 QVector<ResourceEntry> list(Table &table)
 {
     QVector<ResourceEntry> out;
-    if (!table.isOpen())
+    // Rows may have changed behind the table's back since it last read them.
+    if (!table.isOpen() || !table.refresh())
         return out;
     out.reserve(table.recordCount());
     for (table.first(); !table.eof(); table.next())

@@ -23,6 +23,7 @@ public:
         db.setDatabaseName(dir.filePath(QStringLiteral("quillory.db")));
         if (!db.open())
             qFatal("cannot open the test database");
+        exec(QStringLiteral("PRAGMA synchronous=OFF")); // set-up needs no durability
         for (const char *t : {"plandb", "resource", "tempdb", "settings"}) {
             const TableDef *def = Schema::find(QString::fromLatin1(t));
             exec(Schema::createTableSql(*def));

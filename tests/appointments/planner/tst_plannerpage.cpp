@@ -1,0 +1,389 @@
+// The Appointments Editor page on the offscreen platform: the real buttons,
+// picker, scale switch, grid and popup menu pressed with QTest, over a real
+// quillory.db made by the table check.
+#include "daysource.h"
+#include "eventrules.h"
+#include "plannerdata.h"
+#include "plannerpage.h"
+#include "plannerwidget.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+class PlannerPageTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void dayCountButtons_data();
+    void dayCountButtons();
+    void datePickerChoosesTheFirstDay();
+    void headerClickZoomsIntoTheDay();
+    void scaleSwitch();
+    void showsTheCurrentLocationsEventsAsBoxes();
+    void deleteEvent_data();
+    void deleteEvent();
+    void deleteWithoutSelection();
+    void recolourEvenWhenInvoiced();
+    void dragMovesABookedEventKeepingItsLength();
+    void keyboardMoves();
+    void invoicedEventsDoNotMove();
+    void resizeIsRefused();
+    void doubleClick();
+    void insertFromFreeSlots();
+    void insertAndPrintButtons();
+    void crowdedDayAndOddRecordsAreDrawn();
+
+private:
+    template <class T> T *control(const QString &name)
+    {
+        T *c = page->findChild<T *>(name);
+        if (!c)
+            qFatal("no control %s", qPrintable(name));
+        return c;
+    }
+    void click(const QString &button)
+    {
+        QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
+    }
+    QRect box(const QString &key) { return grid()->itemRect(key); }
+    PlannerWidget *grid() { return page->planner(); }
+    void selectEvent(const QString &key);
+
+    std::unique_ptr<PlannerData> db;
+    std::unique_ptr<PlannerPage> page;
+};
+
+void PlannerPageTest::init()
+{
+    db = std::make_unique<PlannerData>();
+    // Monday 2 September 2024 is today.
+    db->addEvent(1, "{B}", "2024-09-02 10:00", "2024-09-02 11:00");
+    db->addEvent(1, "{G}", "2024-09-02 14:00", "2024-09-02 16:00", 0x00FF00, false, true);
+    db->addEvent(1, "{I}", "2024-09-03 09:00", "2024-09-03 10:30", 0xFF0000, true);
+    db->addEvent(2, "{K}", "2024-09-02 12:00", "2024-09-02 13:00");
+    db->addEvent(1, "{L}", "2024-09-09 09:00", "2024-09-09 10:00");
+    page = std::make_unique<PlannerPage>(db->data->PlannerTable, db->data->connectionName(),
+                                         &db->flags);
+    page->setWorkingHours(9, 17);
+    page->resize(1100, 800);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    page->showDay(Clock::today());
+}
+
+void PlannerPageTest::cleanup()
+{
+    page.reset();
+    db.reset();
+}
+
+void PlannerPageTest::selectEvent(const QString &key)
+{
+    QVERIFY2(!box(key).isEmpty(), qPrintable(key));
+    QTest::mouseClick(grid(), Qt::LeftButton, {}, box(key).center());
+    QCOMPARE(page->selectedEvent()->key, key);
+}
+
+void PlannerPageTest::dayCountButtons_data()
+{
+    QTest::addColumn<int>("days");
+    QTest::newRow("1") << 1;
+    QTest::newRow("5") << 5;
+    QTest::newRow("7") << 7;
+    QTest::newRow("14") << 14;
+    QTest::newRow("28") << 28;
+}
+
+void PlannerPageTest::dayCountButtons()
+{
+    QFETCH(int, days);
+    const QString name = QStringLiteral("btndays%1").arg(days);
+    const DayCountTexts texts = PlannerView::textsFor(days);
+    QCOMPARE(control<QPushButton>(name)->toolTip(), texts.hint);
+    click(name);
+    QCOMPARE(page->title(), texts.title);
+    QCOMPARE(control<QPushButton>("btnPlannerNext")->toolTip(), texts.nextHint);
+    QCOMPARE(control<QPushButton>("btnPlannerPrevious")->toolTip(), texts.prevHint);
+    QCOMPARE(grid()->days(), days);
+
+    click("btnPlannerNext");
+    QCOMPARE(grid()->firstDay(), QDate(2024, 9, 2).addDays(days));
+    QCOMPARE(control<QDateEdit>("PlannerDatePicker")->date(), QDate(2024, 9, 2).addDays(days));
+    click("btnPlannerPrevious");
+    click("btnPlannerPrevious");
+    QCOMPARE(grid()->firstDay(), QDate(2024, 9, 2).addDays(-days));
+    // The table holds the shown days only.
+    const int shownEvents = int(page->daySource()->items().size());
+    QCOMPARE(db->data->PlannerTable->recordCount(), shownEvents);
+}
+
+void PlannerPageTest::datePickerChoosesTheFirstDay()
+{
+    click("btndays7");
+    auto *picker = control<QDateEdit>("PlannerDatePicker");
+    QCOMPARE(picker->toolTip(), QStringLiteral("choose day to display in editor"));
+    picker->setDate(QDate(2024, 9, 9));
+    QCOMPARE(grid()->firstDay(), QDate(2024, 9, 9));
+    QVERIFY(!box("{L}").isEmpty());
+    QVERIFY(box("{B}").isEmpty());
+}
+
+void PlannerPageTest::headerClickZoomsIntoTheDay()
+{
+    // One day shown: a header click changes nothing.
+    QTest::mouseClick(grid(), Qt::LeftButton, {}, grid()->headerRect(0).center());
+    QCOMPARE(grid()->firstDay(), QDate(2024, 9, 2));
+    QCOMPARE(page->title(), PlannerView::defaultTitle());
+
+    click("btndays7");
+    QTest::mouseClick(grid(), Qt::LeftButton, {}, grid()->headerRect(3).center());
+    QCOMPARE(grid()->firstDay(), QDate(2024, 9, 5));
+    QCOMPARE(grid()->days(), 1);
+    QCOMPARE(control<QDateEdit>("PlannerDatePicker")->date(), QDate(2024, 9, 5));
+    QCOMPARE(page->title(), QStringLiteral(" 1 Day Selected to view"));
+    QCOMPARE(control<QPushButton>("btnPlannerNext")->toolTip(),
+             QStringLiteral("click to move 1 day forward"));
+}
+
+void PlannerPageTest::scaleSwitch()
+{
+    QVERIFY(control<QRadioButton>("rbScale30")->isChecked());
+    const TimeScale thirty = grid()->timeScale();
+    QCOMPARE(thirty.displayStart, 16);
+    QTest::mouseClick(control<QRadioButton>("rbScale30"), Qt::LeftButton);
+    QCOMPARE(grid()->timeScale(), thirty);
+
+    QTest::mouseClick(control<QRadioButton>("rbScale15"), Qt::LeftButton);
+    QCOMPARE(page->scaleUnit(), 15);
+    QCOMPARE(grid()->timeScale(), TimeScales::compute(9, 17, 15));
+    // A box of one hour spans four 15-minute rows.
+    QCOMPARE(box("{B}").height() + 2, 4 * grid()->rowHeight());
+}
+
+void PlannerPageTest::showsTheCurrentLocationsEventsAsBoxes()
+{
+    QVERIFY(!box("{B}").isEmpty());
+    QVERIFY(box("{K}").isEmpty()); // location 2
+    const QRect b = box("{G}");
+    const QImage shot = grid()->grab().toImage();
+    // Filled in the event's colour (stored 0x00BBGGRR: lime), corners rounded.
+    QCOMPARE(shot.pixelColor(b.center().x(), b.bottom() - 4), QColor(0, 255, 0));
+    QVERIFY(shot.pixelColor(b.topLeft()) != QColor(0, 255, 0));
+    // The header names each day.
+    click("btndays5");
+    QCOMPARE(PlannerView::headerText(grid()->firstDay().addDays(4)),
+             QStringLiteral("06 September"));
+
+    // Another location chosen: its events only.
+    db->flags.setElocation("2");
+    page->reloadItems();
+    QVERIFY(!box("{K}").isEmpty());
+    QVERIFY(box("{B}").isEmpty());
+}
+
+void PlannerPageTest::deleteEvent_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<bool>("groupWindow");
+    QTest::newRow("booked, yes") << "{B}" << int(Answer::Yes) << EventRules::deleteConfirmQuestion()
+                                 << true << false;
+    QTest::newRow("booked, no") << "{B}" << int(Answer::No) << EventRules::deleteConfirmQuestion()
+                                << false << false;
+    QTest::newRow("invoiced") << "{I}" << int(Answer::Ok)
+                              << QStringLiteral("This event cannot be deleted\n"
+                                                "because an invoice has been raised.\n"
+                                                "If necessary, go to the Invoices section\n"
+                                                "where the event can be modified.")
+                              << false << false;
+    QTest::newRow("grouped") << "{G}" << int(Answer::Ok) << QString() << false << true;
+}
+
+void PlannerPageTest::deleteEvent()
+{
+    QFETCH(QString, key);
+    QFETCH(int, answer);
+    QFETCH(QString, message);
+    QFETCH(bool, deleted);
+    QFETCH(bool, groupWindow);
+    click("btndays7");
+    QString groupKey;
+    page->hooks().deleteGroup = [&](const PlannerItem &event) {
+        groupKey = event.key;
+        // The group window finds the event where the table stands.
+        QCOMPARE(db->data->PlannerTable->field("PLANNERKEY").toString(), event.key);
+    };
+    selectEvent(key);
+    db->prompt.answer(Answer(answer));
+    control<QAction>("DeleteEvent")->trigger();
+
+    QCOMPARE(db->prompt.messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(db->count(key), deleted ? 0 : 1);
+    QCOMPARE(box(key).isEmpty(), deleted);
+    QCOMPARE(groupKey, groupWindow ? key : QString());
+}
+
+void PlannerPageTest::deleteWithoutSelection()
+{
+    control<QAction>("DeleteEvent")->trigger();
+    QCOMPARE(db->prompt.messages(), QStringList{"Before trying to delete ensure\n"
+                                                "the event is highlighted by\n"
+                                                "left clicking on it"});
+    QCOMPARE(db->prompt.messageCalls().value(0).request.kind, MessageKind::Error);
+    QCOMPARE(db->scalar("SELECT COUNT(*) FROM plandb").toInt(), 5);
+}
+
+void PlannerPageTest::recolourEvenWhenInvoiced()
+{
+    click("btndays5");
+    selectEvent("{I}");
+    db->prompt.chooseColor(QColor(255, 0, 0));
+    control<QAction>("EventColour")->trigger();
+    QCOMPARE(db->scalar("SELECT COLOR FROM plandb WHERE PLANNERKEY = '{I}'").toLongLong(),
+             0x0000FF);
+    // Cancelling the dialog keeps the colour.
+    control<QAction>("EventColour")->trigger();
+    QCOMPARE(db->scalar("SELECT COLOR FROM plandb WHERE PLANNERKEY = '{I}'").toLongLong(),
+             0x0000FF);
+    QVERIFY(db->prompt.messages().isEmpty());
+}
+
+void PlannerPageTest::dragMovesABookedEventKeepingItsLength()
+{
+    click("btndays7");
+    const QRect b = box("{B}");
+    const QPoint from = b.center();
+    const QPoint to(grid()->headerRect(1).center().x(), from.y() + 2 * grid()->rowHeight());
+    QTest::mousePress(grid(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(grid(), to);
+    QTest::mouseRelease(grid(), Qt::LeftButton, {}, to);
+    QCOMPARE(db->startOf("{B}"), QStringLiteral("2024-09-03 11:00:00"));
+    QCOMPARE(db->endOf("{B}"), QStringLiteral("2024-09-03 12:00:00"));
+    QCOMPARE(db->scalar("SELECT LOCATIONKEY FROM plandb WHERE PLANNERKEY = '{B}'").toInt(), 1);
+    QVERIFY(db->prompt.messages().isEmpty());
+}
+
+void PlannerPageTest::keyboardMoves()
+{
+    click("btndays7");
+    selectEvent("{B}");
+    QTest::keyClick(grid(), Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(db->startOf("{B}"), QStringLiteral("2024-09-02 10:30:00"));
+    QTest::keyClick(grid(), Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(db->startOf("{B}"), QStringLiteral("2024-09-03 10:30:00"));
+    QCOMPARE(db->endOf("{B}"), QStringLiteral("2024-09-03 11:30:00"));
+}
+
+void PlannerPageTest::invoicedEventsDoNotMove()
+{
+    click("btndays7");
+    const QRect b = box("{I}");
+    const QPoint to(grid()->headerRect(2).center().x(), b.center().y() + grid()->rowHeight());
+    QTest::mousePress(grid(), Qt::LeftButton, {}, b.center());
+    QTest::mouseMove(grid(), to);
+    QTest::mouseRelease(grid(), Qt::LeftButton, {}, to);
+    QTest::keyClick(grid(), Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(db->startOf("{I}"), QStringLiteral("2024-09-03 09:00:00"));
+    QVERIFY(db->prompt.messages().isEmpty()); // refused without a word
+}
+
+void PlannerPageTest::resizeIsRefused()
+{
+    const QRect b = box("{B}");
+    const QPoint edge(b.center().x(), b.bottom() - 1);
+    QTest::mousePress(grid(), Qt::LeftButton, {}, edge);
+    QTest::mouseMove(grid(), edge + QPoint(0, 40));
+    QTest::mouseRelease(grid(), Qt::LeftButton, {}, edge + QPoint(0, 40));
+    QCOMPARE(db->prompt.messages(), QStringList{"To change the size (time and length) of the\n"
+                                                "event, please use the edit method by left\n"
+                                                "clicking on the event in the planner."});
+    QCOMPARE(db->endOf("{B}"), QStringLiteral("2024-09-02 11:00:00"));
+}
+
+void PlannerPageTest::doubleClick()
+{
+    click("btndays7");
+    QString edited;
+    page->hooks().editEvent = [&](const PlannerItem &event) {
+        edited = event.key;
+        QCOMPARE(db->data->PlannerTable->field("PLANNERKEY").toString(), event.key);
+    };
+    QTest::mouseDClick(grid(), Qt::LeftButton, {}, box("{I}").center());
+    QCOMPARE(db->prompt.messages(), QStringList{"This event cannot be edited\n"
+                                                "because an invoice has been raised."});
+    QVERIFY(edited.isEmpty());
+
+    QTest::mouseDClick(grid(), Qt::LeftButton, {}, box("{B}").center());
+    QCOMPARE(edited, QStringLiteral("{B}"));
+    QCOMPARE(db->prompt.messages().size(), 1);
+}
+
+void PlannerPageTest::insertFromFreeSlots()
+{
+    QList<QVariantList> calls;
+    page->hooks().insertFromGrid = [&](const QDate &d, const QTime &s, const QTime &e) {
+        calls.append({d, s, e});
+    };
+    // 08:00 is the first shown slot; 13:00 is slot 10. Shift+Down takes 13:30 too.
+    QTest::mouseClick(grid(), Qt::LeftButton, {}, grid()->slotRect(0, 10).center());
+    QTest::keyClick(grid(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(grid(), Qt::Key_Insert);
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls[0], (QVariantList{QDate(2024, 9, 2), QTime(13, 0), QTime(14, 0)}));
+    QCOMPARE(page->selectedColumnDate(), QDate(2024, 9, 2));
+
+    // 09:30 to 10:30 runs into the 10:00 event: no insertion.
+    QTest::mouseClick(grid(), Qt::LeftButton, {}, grid()->slotRect(0, 3).center());
+    QTest::keyClick(grid(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(grid(), Qt::Key_Insert);
+    QCOMPARE(calls.size(), 1);
+}
+
+void PlannerPageTest::insertAndPrintButtons()
+{
+    QCOMPARE(control<QPushButton>("btnInsert")->toolTip(), QStringLiteral("Insert Appointment"));
+    QCOMPARE(control<QPushButton>("btnPrint")->toolTip(), QStringLiteral("print out appointments"));
+    int inserts = 0;
+    QDate from, to;
+    page->hooks().insertButton = [&] {
+        ++inserts;
+    };
+    page->hooks().printOut = [&](const QDate &a, const QDate &b) {
+        from = a;
+        to = b;
+    };
+    click("btnInsert");
+    click("btnPrint");
+    QCOMPARE(inserts, 1);
+    QCOMPARE(from, QDate(2024, 9, 2));
+    QCOMPARE(to, QDate(2024, 9, 8));
+}
+
+void PlannerPageTest::crowdedDayAndOddRecordsAreDrawn()
+{
+    for (int i = 0; i < 2000; ++i)
+        db->addEvent(1, QStringLiteral("{X%1}").arg(i), "2024-09-04 09:00", "2024-09-04 10:00");
+    // End before start, over midnight, a colour value no scheme knows.
+    db->addEvent(1, "{R}", "2024-09-05 12:00", "2024-09-05 11:00");
+    db->addEvent(1, "{M}", "2024-09-05 16:00", "2024-09-06 02:00");
+    db->addEvent(1, "{U}", "2024-09-05 09:00", "2024-09-05 10:00", 0x7F00FF00);
+    click("btndays7");
+    QCOMPARE(grid()->hiddenCount(2), 2000 - DayLayout::MaxLanes);
+    for (const char *key : {"{R}", "{M}", "{U}"})
+        QVERIFY2(!box(key).isEmpty(), key);
+    const QImage shot = grid()->grab().toImage();
+    const QRect u = box("{U}");
+    QCOMPARE(shot.pixelColor(u.center().x(), u.bottom() - 4), QColor(Qt::white));
+}
+
+QTEST_MAIN(PlannerPageTest)
+#include "tst_plannerpage.moc"
