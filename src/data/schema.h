@@ -61,7 +61,7 @@ struct TableDef
     int keyBlockSize = 2048;
     // Indexes the store keeps for speed beyond the documented ones. They are not
     // part of the definition records; the table check creates and keeps them.
-    QList<IndexDef> extraIndexes;
+    QList<IndexDef> extraIndexes{};
 
     int fieldIndex(const QString &fieldName) const; // 0-based, -1 when absent (no case)
     const FieldDef *field(const QString &fieldName) const;
