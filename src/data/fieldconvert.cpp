@@ -40,9 +40,48 @@ QString badValue(const FieldDef &field, const QVariant &value)
         .arg(value.toString(), field.name);
 }
 
+// Reads fixed-width digits; -1 when any is not a digit.
+int digits(const QString &text, int from, int count)
+{
+    int n = 0;
+    for (int i = from; i < from + count; ++i) {
+        const int d = text[i].unicode() - '0';
+        if (d < 0 || d > 9)
+            return -1;
+        n = n * 10 + d;
+    }
+    return n;
+}
+
+// The stored forms, read without the cost of a general date parser:
+// "YYYY-MM-DD" and "YYYY-MM-DD HH:MM:SS".
+QDate quickDate(const QString &text)
+{
+    if (text.size() < 10 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-'))
+        return QDate();
+    const int y = digits(text, 0, 4), m = digits(text, 5, 2), d = digits(text, 8, 2);
+    return y < 0 || m < 0 || d < 0 ? QDate() : QDate(y, m, d);
+}
+
+QDateTime quickStamp(const QString &text)
+{
+    if (text.size() != 19 || text[10] != QLatin1Char(' ') || text[13] != QLatin1Char(':') ||
+        text[16] != QLatin1Char(':'))
+        return QDateTime();
+    const QDate day = quickDate(text);
+    const int h = digits(text, 11, 2), mi = digits(text, 14, 2), s = digits(text, 17, 2);
+    if (!day.isValid() || h < 0 || mi < 0 || s < 0)
+        return QDateTime();
+    const QTime time(h, mi, s);
+    return time.isValid() ? QDateTime(day, time) : QDateTime();
+}
+
 QDateTime parseStamp(const QString &text)
 {
-    QDateTime d = QDateTime::fromString(text, StampFormat);
+    QDateTime d = quickStamp(text);
+    if (d.isValid())
+        return d;
+    d = QDateTime::fromString(text, StampFormat);
     if (!d.isValid())
         d = QDateTime::fromString(text, Qt::ISODate);
     if (!d.isValid()) {
@@ -229,8 +268,11 @@ QVariant fromStorage(const FieldDef &field, const QVariant &stored)
     case FieldType::LongInt:
     case FieldType::AutoInc:
         return stored.toLongLong();
-    case FieldType::Date:
-        return QDate::fromString(stored.toString().left(10), DateFormat);
+    case FieldType::Date: {
+        const QString text = stored.toString();
+        const QDate d = quickDate(text);
+        return d.isValid() ? d : QDate::fromString(text.left(10), DateFormat);
+    }
     case FieldType::Time:
         return QTime::fromMSecsSinceStartOfDay(int(stored.toLongLong()));
     case FieldType::Timestamp:

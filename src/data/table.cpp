@@ -2,6 +2,7 @@
 
 #include "fieldconvert.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -31,10 +32,7 @@ Table::Table(const QString &fileName, QObject *parent)
         qFatal("Table: no table is defined for \"%s\"", qPrintable(fileName));
 }
 
-Table::~Table()
-{
-    delete fetchQuery;
-}
+Table::~Table() = default;
 
 QSqlDatabase Table::db() const
 {
@@ -116,26 +114,23 @@ QString Table::selectRowIdsSql(QVariantList *values, QString *filterError) const
 
 bool Table::readRows(qint64 keepRowId, int fallbackRow)
 {
+    rowsPending = false;
     QVariantList values;
     QString filterError;
     const QString sql = selectRowIdsSql(&values, &filterError);
-    QSqlQuery q(db());
-    q.setForwardOnly(true);
+    SqliteStatement q;
+    bool ok = q.prepare(SqliteStatement::handle(db()), sql);
+    for (int i = 0; ok && i < values.size(); ++i)
+        ok = q.bind(i, values[i]);
     QVector<qint64> ids;
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        ok = q.exec();
-    }
-    if (!ok) {
+    while (ok && q.step())
+        ids.append(q.integer(0));
+    if (!ok || q.hasError()) {
         rowIds.clear();
         setPos(-1);
-        return fail(QStringLiteral("Cannot read table %1: %2")
-                        .arg(def->fileName, q.lastError().databaseText()));
+        atBof = atEof = true;
+        return fail(QStringLiteral("Cannot read table %1: %2").arg(def->fileName, q.error()));
     }
-    while (q.next())
-        ids.append(q.value(0).toLongLong());
     rowIds = std::move(ids);
     cachedRowId = -1;
 
@@ -150,6 +145,42 @@ bool Table::readRows(qint64 keepRowId, int fallbackRow)
     return true;
 }
 
+void Table::ensureRows() const
+{
+    if (rowsPending)
+        const_cast<Table *>(this)->readRows(-1, 0);
+}
+
+bool Table::bof() const
+{
+    ensureRows();
+    return atBof;
+}
+
+bool Table::eof() const
+{
+    ensureRows();
+    return atEof;
+}
+
+bool Table::isEmpty() const
+{
+    ensureRows();
+    return rowIds.isEmpty();
+}
+
+int Table::recordCount() const
+{
+    ensureRows();
+    return int(rowIds.size());
+}
+
+int Table::recNo() const
+{
+    ensureRows();
+    return pos;
+}
+
 void Table::setPos(int row)
 {
     pos = row;
@@ -158,25 +189,28 @@ void Table::setPos(int row)
 
 bool Table::fetchRow(qint64 rowId, QVector<QVariant> *values) const
 {
-    if (!fetchQuery) {
+    values->fill(QVariant(), def->fields.size());
+    if (!fetchStatement) {
         QStringList cols;
         for (const FieldDef &f : def->fields)
             cols << quoted(f.name);
-        fetchQuery = new QSqlQuery(db());
-        fetchQuery->setForwardOnly(true);
-        fetchQuery->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                                .arg(cols.join(QStringLiteral(", ")), quoted(def->name)));
+        fetchStatement = std::make_unique<SqliteStatement>();
+        if (!fetchStatement->prepare(
+                SqliteStatement::handle(db()),
+                QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                    .arg(cols.join(QStringLiteral(", ")), quoted(def->name)))) {
+            error = fetchStatement->error();
+            fetchStatement.reset();
+            return false;
+        }
     }
-    fetchQuery->bindValue(0, rowId);
-    values->fill(QVariant(), def->fields.size());
-    bool found = false;
-    if (fetchQuery->exec() && fetchQuery->next()) {
+    fetchStatement->bind(0, rowId);
+    const bool found = fetchStatement->step();
+    if (found)
         for (int i = 0; i < def->fields.size(); ++i)
-            (*values)[i] = fetchQuery->value(i);
-        found = true;
-    }
-    // Release the statement so it holds no read snapshot between calls.
-    fetchQuery->finish();
+            (*values)[i] = fetchStatement->value(i);
+    // Reset at once, so the statement holds no read snapshot between calls.
+    fetchStatement->reset();
     return found;
 }
 
@@ -191,10 +225,10 @@ bool Table::open()
     if (!d.tables().contains(def->name, Qt::CaseInsensitive))
         return fail(QStringLiteral("Table %1 does not exist.").arg(def->fileName));
     st = State::Browse;
-    const bool ok = readRows(-1, 0);
+    rowsPending = true;
     emit stateChanged();
     emit afterScroll();
-    return ok;
+    return true;
 }
 
 void Table::close()
@@ -204,8 +238,8 @@ void Table::close()
     buffer.clear();
     changed.clear();
     rowIds.clear();
-    delete fetchQuery;
-    fetchQuery = nullptr;
+    rowsPending = false;
+    fetchStatement.reset();
     setPos(-1);
     atBof = atEof = true;
     setState(State::Inactive);
@@ -287,6 +321,7 @@ void Table::first()
 {
     if (!isOpen() || !checkBrowse())
         return;
+    ensureRows();
     setPos(rowIds.isEmpty() ? -1 : 0);
     atBof = true;
     atEof = rowIds.isEmpty();
@@ -297,6 +332,7 @@ void Table::last()
 {
     if (!isOpen() || !checkBrowse())
         return;
+    ensureRows();
     setPos(int(rowIds.size()) - 1);
     atEof = true;
     atBof = rowIds.isEmpty();
@@ -307,6 +343,7 @@ void Table::next()
 {
     if (!isOpen() || !checkBrowse())
         return;
+    ensureRows();
     if (pos + 1 < rowIds.size()) {
         setPos(pos + 1);
         atBof = atEof = false;
@@ -320,6 +357,7 @@ void Table::prior()
 {
     if (!isOpen() || !checkBrowse())
         return;
+    ensureRows();
     if (pos > 0) {
         setPos(pos - 1);
         atBof = atEof = false;
@@ -331,6 +369,7 @@ void Table::prior()
 
 bool Table::moveTo(int row)
 {
+    ensureRows();
     if (!isOpen() || row < 0 || row >= rowIds.size() || !checkBrowse())
         return false;
     setPos(row);
@@ -356,35 +395,39 @@ bool Table::locate(const QString &fieldName, const QVariant &value)
 
 bool Table::locateWhere(const SqlFilter &condition)
 {
+    ensureRows();
     if (!isOpen() || rowIds.isEmpty() || !checkBrowse())
         return false;
+    // The matching visible rows in no particular order (so the store can use
+    // the best index for the condition), then the first of them in our order.
     QVariantList values;
     QString filterError;
     QString sql = selectRowIdsSql(&values, &filterError);
-    // The visible rows' conditions, plus this one; the first in order wins.
-    const int orderAt = sql.lastIndexOf(QStringLiteral(" ORDER BY "));
-    const QString joiner = sql.left(orderAt).contains(QStringLiteral(" WHERE "))
-                               ? QStringLiteral(" AND (")
-                               : QStringLiteral(" WHERE (");
-    sql.insert(orderAt, joiner + condition.condition + QLatin1Char(')'));
-    sql += QStringLiteral(" LIMIT 1");
+    sql.truncate(sql.lastIndexOf(QStringLiteral(" ORDER BY ")));
+    sql += (sql.contains(QStringLiteral(" WHERE ")) ? QStringLiteral(" AND (")
+                                                    : QStringLiteral(" WHERE (")) +
+           condition.condition + QLatin1Char(')');
     values += condition.values;
-    QSqlQuery q(db());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return fail(q.lastError().databaseText());
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        return fail(q.lastError().databaseText());
-    if (!q.next())
+    SqliteStatement q;
+    bool ok = q.prepare(SqliteStatement::handle(db()), sql);
+    for (int i = 0; ok && i < values.size(); ++i)
+        ok = q.bind(i, values[i]);
+    QSet<qint64> matches;
+    while (ok && q.step())
+        matches.insert(q.integer(0));
+    if (!ok || q.hasError())
+        return fail(q.error());
+    if (matches.isEmpty())
         return false;
-    const int row = int(rowIds.indexOf(q.value(0).toLongLong()));
-    return row >= 0 && moveTo(row);
+    for (int row = 0; row < rowIds.size(); ++row)
+        if (matches.contains(rowIds[row]))
+            return moveTo(row);
+    return false;
 }
 
 qint64 Table::currentRowId() const
 {
+    ensureRows();
     return pos >= 0 && pos < rowIds.size() ? rowIds[pos] : -1;
 }
 
@@ -408,7 +451,8 @@ QVariant Table::field(const QString &name) const
 
 QVariant Table::fieldAt(int row, const QString &name) const
 {
-    if (row == pos)
+    ensureRows();
+    if (row == pos && st != State::Insert)
         return field(name);
     const int i = def->fieldIndex(name);
     if (i < 0 || row < 0 || row >= rowIds.size())
@@ -447,7 +491,7 @@ bool Table::edit()
         return fail(QStringLiteral("Table %1 is not open.").arg(def->fileName));
     if (st == State::Edit || st == State::Insert)
         return true;
-    if (rowIds.isEmpty())
+    if (isEmpty())
         return insert();
     if (!fetchRow(currentRowId(), &buffer))
         return fail(
@@ -463,6 +507,7 @@ bool Table::insert()
         return fail(QStringLiteral("Table %1 is not open.").arg(def->fileName));
     if (!checkBrowse())
         return false;
+    ensureRows();
     rowBeforeInsert = pos;
     buffer.fill(QVariant(), def->fields.size());
     changed.fill(false, def->fields.size());
@@ -576,7 +621,7 @@ bool Table::remove()
     }
     if (!isOpen())
         return fail(QStringLiteral("Table %1 is not open.").arg(def->fileName));
-    if (rowIds.isEmpty())
+    if (isEmpty())
         return fail(QStringLiteral("Cannot delete from %1: it has no records.").arg(def->fileName));
     QSqlQuery q(db());
     q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(def->name)));

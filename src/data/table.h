@@ -2,6 +2,7 @@
 
 #include "money.h"
 #include "schema.h"
+#include "sqlitestatement.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -12,6 +13,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 // A record filter in SQL: a WHERE condition over the table's columns with
 // positional "?" parameters, evaluated by the store. The provider is asked
@@ -37,7 +39,8 @@ using FilterProvider = std::function<SqlFilter()>;
 // range are visible to navigation and counts.
 //
 // The table holds the rowids of the visible rows in order and reads the values
-// of a record only when asked for them.
+// of a record only when asked for them. Opening reads no rows: they are read
+// when first needed, so a table opened and then filtered reads them once.
 class Table : public QObject
 {
     Q_OBJECT
@@ -86,11 +89,11 @@ public:
     void next();
     void prior();
     void last();
-    bool bof() const { return atBof; }
-    bool eof() const { return atEof; }
-    bool isEmpty() const { return rowIds.isEmpty(); }
-    int recordCount() const { return int(rowIds.size()); }
-    int recNo() const { return pos; } // 0-based; -1 when empty
+    bool bof() const;
+    bool eof() const;
+    bool isEmpty() const;
+    int recordCount() const;
+    int recNo() const; // 0-based; -1 when empty
     bool moveTo(int row);
     // Positions on the first visible record (in the current order) whose field
     // equals the value (text compared with case), or that meets the condition.
@@ -134,6 +137,7 @@ private:
     QString selectRowIdsSql(QVariantList *values, QString *filterError) const;
     QString orderBy() const;
     bool readRows(qint64 keepRowId, int fallbackRow);
+    void ensureRows() const;
     bool fetchRow(qint64 rowId, QVector<QVariant> *values) const;
     bool checkBrowse();
     void setPos(int row);
@@ -149,15 +153,17 @@ private:
     FilterProvider provider;
     bool filterOn = false;
     SqlFilter range;
-    QVector<qint64> rowIds;
-    int pos = -1;
-    bool atBof = true;
-    bool atEof = true;
-    QString error;
+    // The visible rows, read when first needed after opening (hence mutable).
+    mutable bool rowsPending = false;
+    mutable QVector<qint64> rowIds;
+    mutable int pos = -1;
+    mutable bool atBof = true;
+    mutable bool atEof = true;
+    mutable QString error;
 
     mutable qint64 cachedRowId = -1;
     mutable QVector<QVariant> cached; // stored forms of the current record
-    mutable QSqlQuery *fetchQuery = nullptr;
+    mutable std::unique_ptr<SqliteStatement> fetchStatement;
 
     QVector<QVariant> buffer; // stored forms while editing
     QVector<bool> changed;

@@ -1,5 +1,6 @@
 #include "tcmdata.h"
 
+#include "datalocation.h"
 #include "runtimeflags.h"
 
 #include <QAtomicInt>
@@ -88,15 +89,14 @@ const QHash<QString, QStringList> &queryTexts()
 
 TCMData::TCMData(const QString &dataDirectory, QObject *parent)
     : QObject(parent),
-      dir(dataDirectory.isEmpty() ? QDir::current().filePath(QStringLiteral("data"))
-                                  : dataDirectory)
+      dir(dataDirectory.isEmpty() ? ::dataDirectory(QDir::currentPath()) : dataDirectory)
 {
     static QAtomicInt counter;
     connection = QStringLiteral("Quillory-%1").arg(counter.fetchAndAddRelaxed(1));
 
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(QDir(dir).filePath(QStringLiteral("quillory.db")));
+        db.setDatabaseName(databaseFile(dir));
         if (!QDir(dir).exists()) {
             error = QStringLiteral("The data directory %1 does not exist.")
                         .arg(QDir::toNativeSeparators(dir));
@@ -106,6 +106,10 @@ TCMData::TCMData(const QString &dataDirectory, QObject *parent)
             QSqlQuery q(db);
             q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
             q.exec(QStringLiteral("PRAGMA busy_timeout=5000"));
+            // A larger page cache and a mapped file keep reading single records
+            // of the big events table cheap.
+            q.exec(QStringLiteral("PRAGMA cache_size=-32768"));
+            q.exec(QStringLiteral("PRAGMA mmap_size=268435456"));
         }
     }
 

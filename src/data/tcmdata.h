@@ -28,7 +28,9 @@ class TCMData : public QObject
 {
     Q_OBJECT
 public:
-    // The directory holding quillory.db; empty: the start directory + "data".
+    // The directory holding quillory.db; empty: the directory the alias
+    // "Quillory" of the engine configuration names, else the start directory +
+    // "data".
     explicit TCMData(const QString &dataDirectory = QString(), QObject *parent = nullptr);
     ~TCMData() override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "checktables.h"
 #include "schema.h"
 
 #include <QDir>
@@ -9,28 +10,23 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// A data directory with quillory.db holding the ten empty tables, made straight
-// from their definitions, and a side connection for setting up and reading back
+// A data directory with quillory.db holding the ten empty tables, made by the
+// start-up table check, and a side connection for setting up and reading back
 // rows without going through the code under test.
 class DataFixture
 {
 public:
     DataFixture() : side(QStringLiteral("fixture-%1").arg(quintptr(this)))
     {
+        QString error;
+        if (!prepareDatabase(dir.path(), &error))
+            qFatal("cannot prepare the fixture database: %s", qPrintable(error));
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), side);
         db.setDatabaseName(QDir(dir.path()).filePath(QStringLiteral("quillory.db")));
         if (!db.open())
             qFatal("cannot open the fixture database");
-        // Set-up needs no durability; one transaction keeps it quick.
-        exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        // Setting up rows needs no durability.
         exec(QStringLiteral("PRAGMA synchronous=OFF"));
-        exec(QStringLiteral("BEGIN"));
-        for (const TableDef &t : Schema::tables()) {
-            exec(Schema::createTableSql(t));
-            for (const QString &s : Schema::createIndexSql(t))
-                exec(s);
-        }
-        exec(QStringLiteral("COMMIT"));
     }
     ~DataFixture()
     {

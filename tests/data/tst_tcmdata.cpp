@@ -1,4 +1,5 @@
 #include "datafixture.h"
+#include "engineconfig.h"
 #include "runtimeflags.h"
 #include "tcmdata.h"
 
@@ -55,10 +56,12 @@ private slots:
         QVERIFY(QFile::exists(QDir(fx->path()).filePath("quillory.db")));
     }
 
-    void dataDirectoryDefaultsToDataBelowTheStartDirectory()
+    void dataDirectoryFollowsTheAliasElseDataBelowTheStartDirectory()
     {
         QTemporaryDir start;
+        QTemporaryDir config;
         QVERIFY(QDir(start.path()).mkdir("data"));
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
         const QString before = QDir::currentPath();
         QDir::setCurrent(start.path());
         {
@@ -67,8 +70,20 @@ private slots:
                      QDir(start.filePath("data")).canonicalPath());
             QVERIFY(other.isConnected());
         }
-        QDir::setCurrent(before);
         QVERIFY(QFile::exists(start.filePath("data/quillory.db")));
+
+        // An alias "Quillory" names the fixture's directory instead.
+        std::string error;
+        QVERIFY(EngineConfig::writeAlias(EngineConfig::defaultFile(), "Quillory", "QSQLITE",
+                                         EngineConfig::programParameters(fx->path().toStdString()),
+                                         &error));
+        {
+            TCMData other;
+            QCOMPARE(other.dataDirectory(), QDir::cleanPath(fx->path()));
+            QVERIFY(other.TableSettings->open());
+        }
+        QDir::setCurrent(before);
+        qunsetenv("XDG_CONFIG_HOME");
     }
 
     void aMissingDataDirectoryIsReported()
