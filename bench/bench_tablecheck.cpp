@@ -1,0 +1,130 @@
+// The start-up table check: on an up-to-date database, and restructuring the
+// events table of a copy whose structure differs, keeping its rows.
+
+#include "benchworkspace.h"
+#include "checktables.h"
+#include "datalocation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+bool goOn(StatusRecord *)
+{
+    return true;
+}
+
+bool runCheck(const QString &dataDirectory, QString *error)
+{
+    try {
+        CheckTables(checkOptions(dataDirectory, &goOn));
+        return true;
+    } catch (const CheckTablesError &e) {
+        *error = e.message();
+    } catch (const std::exception &e) {
+        *error = QString::fromUtf8(e.what());
+    }
+    return false;
+}
+
+// Runs statements on a database file through a connection of its own.
+bool execOn(const QString &file, const QStringList &statements, QString *error,
+            qint64 *firstValue = nullptr)
+{
+    const QString name = QStringLiteral("bench-tablecheck");
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        ok = db.open();
+        if (!ok)
+            *error = db.lastError().text();
+        QSqlQuery query(db);
+        for (const QString &sql : statements) {
+            if (!ok)
+                break;
+            ok = query.exec(sql);
+            if (!ok)
+                *error = sql + QStringLiteral(": ") + query.lastError().text();
+            else if (firstValue && query.next())
+                *firstValue = query.value(0).toLongLong();
+        }
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+void BM_CheckTables_UpToDate(benchmark::State &state)
+{
+    const QString dir = BenchWorkspace::dataDirectory();
+    QString error;
+    for (auto _ : state) {
+        if (!runCheck(dir, &error)) {
+            state.SkipWithError(qPrintable(error));
+            break;
+        }
+    }
+}
+BENCHMARK(BM_CheckTables_UpToDate)->Unit(benchmark::kMillisecond);
+
+// A copy of the workspace database whose VENUE column of the events table is
+// declared 40 characters wide instead of 50, as an older version of the
+// program might have left it: the check must rebuild the table to the current
+// definition and keep every one of its rows.
+void BM_CheckTables_RestructureEvents(benchmark::State &state)
+{
+    const QString source = databaseFile(BenchWorkspace::dataDirectory());
+    const QString dataDir =
+        QDir(BenchWorkspace::scratchDirectory()).filePath(QStringLiteral("data"));
+    const QString copy = databaseFile(dataDir);
+    QString error;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(dataDir).removeRecursively();
+        QDir().mkpath(dataDir);
+        bool ready = QFile::copy(source, copy) &&
+                     execOn(copy,
+                            {QStringLiteral("PRAGMA writable_schema=ON"),
+                             QStringLiteral("UPDATE sqlite_schema SET sql = replace(sql, "
+                                            "'\"VENUE\" VARCHAR(50)', '\"VENUE\" VARCHAR(40)') "
+                                            "WHERE type = 'table' AND name = 'plandb'"),
+                             QStringLiteral("PRAGMA writable_schema=OFF")},
+                            &error);
+        if (!ready) {
+            state.SkipWithError(qPrintable(QStringLiteral("No altered copy: ") + error));
+            break;
+        }
+        state.ResumeTiming();
+
+        const bool checked = runCheck(dataDir, &error);
+
+        state.PauseTiming();
+        qint64 rows = -1;
+        qint64 venueWidth = 0;
+        if (checked)
+            execOn(copy, {QStringLiteral("SELECT COUNT(*) FROM plandb")}, &error, &rows);
+        if (checked)
+            execOn(copy,
+                   {QStringLiteral("SELECT instr(sql, '\"VENUE\" VARCHAR(50)') FROM sqlite_schema "
+                                   "WHERE name = 'plandb'")},
+                   &error, &venueWidth);
+        state.ResumeTiming();
+        if (!checked || rows != BenchWorkspace::facts().events || venueWidth == 0) {
+            state.SkipWithError(qPrintable(
+                QStringLiteral("Restructuring failed (%1 rows kept): %2").arg(rows).arg(error)));
+            break;
+        }
+    }
+    QDir(dataDir).removeRecursively();
+}
+BENCHMARK(BM_CheckTables_RestructureEvents)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+} // namespace
