@@ -225,6 +225,13 @@ void NamedQuery::setSqlLines(const QStringList &l)
 {
     unprepare();
     lines = l;
+    storeForm.clear();
+}
+
+void NamedQuery::setStoreForm(const QString &sqlite)
+{
+    unprepare();
+    storeForm = sqlite;
 }
 
 QString NamedQuery::sql() const
@@ -234,6 +241,8 @@ QString NamedQuery::sql() const
 
 QString NamedQuery::sqliteSql() const
 {
+    if (!storeForm.isEmpty())
+        return storeForm;
     return localSqlToSqlite(sql());
 }
 

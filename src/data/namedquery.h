@@ -34,7 +34,12 @@ public:
     void setSqlLines(const QStringList &lines);
     QStringList sqlLines() const { return lines; }
     QString sql() const; // the lines joined with line breaks
+    // The text the store runs: an equivalent store form when one is set for
+    // the current text, else localSqlToSqlite(sql()).
     QString sqliteSql() const;
+    // An SQLite text giving the same columns, rows and order as the current
+    // lines, written for speed; dropped when the lines are replaced.
+    void setStoreForm(const QString &sqlite);
 
     // The type a parameter is bound as (text, integer, date and time, ...).
     // Without one, a value binds by its own type: QDateTime as a stored
@@ -82,6 +87,7 @@ private:
 
     QString connection;
     QStringList lines;
+    QString storeForm;
     QHash<QString, FieldType> paramTypes; // lower-case names
     QHash<QString, QVariant> params;      // lower-case names
     std::unique_ptr<QSqlQuery> query;

@@ -578,6 +578,9 @@ bool Table::post()
         q.addBindValue(v);
     if (!q.exec())
         return fail(describeStoreError(q)); // the record stays in its edit state
+    if (st == State::Edit && q.numRowsAffected() == 0)
+        return fail(
+            QStringLiteral("The record being edited in %1 no longer exists.").arg(def->fileName));
 
     if (st == State::Insert) {
         rowId = q.lastInsertId().toLongLong();
@@ -646,7 +649,7 @@ bool Table::refresh()
         return fail(QStringLiteral("Table %1 is not open.").arg(def->fileName));
     if (!checkBrowse())
         return false;
-    const bool ok = readRows(currentRowId(), pos);
+    const bool ok = rowsPending ? readRows(-1, 0) : readRows(currentRowId(), pos);
     emit afterScroll();
     return ok;
 }

@@ -140,6 +140,17 @@ TCMData::TCMData(const QString &dataDirectory, QObject *parent)
     QueryBookHistory = makeQuery(QStringLiteral("QueryBookHistory"));
     QueryAppointment = makeQuery(QStringLiteral("QueryAppointment"));
     QueryPrinting = makeQuery(QStringLiteral("QueryPrinting"));
+    // The invoice list's join makes one row per invoice and event before
+    // DISTINCT keeps one per invoice and venue. Since an invoice fixes its
+    // customer, the same rows come from joining each invoice with the distinct
+    // venues of its customer's events, without the per-event rows.
+    QueryInvoice5->setStoreForm(
+        QStringLiteral("SELECT i.*, c.businessname, c.businessunique, p.customerunique, p.venue\n"
+                       "FROM invoices i\n"
+                       "JOIN customer c ON i.invcustomerunique = c.businessunique\n"
+                       "JOIN (SELECT DISTINCT CUSTOMERunique, VENUE FROM plandb) p\n"
+                       "  ON i.invcustomerunique = p.customerunique\n"
+                       "ORDER BY i.invnumber COLLATE NOCASE DESC"));
     for (NamedQuery *q : {QueryInvoice2, QueryInvoice4, QueryInvoice6})
         q->setParamType(QStringLiteral("bc"), FieldType::Alpha);
     QueryInvoice3->setParamType(QStringLiteral("jk"), FieldType::Alpha);

@@ -224,6 +224,56 @@ private slots:
         QCOMPARE(q->field("businessname").toString(), QStringLiteral("TWO VENUES"));
     }
 
+    void invoiceListStoreFormGivesTheDocumentedRows()
+    {
+        addCustomer(1, "ONE", "");
+        addCustomer(2, "TWO", "");
+        addCustomer(3, "NO EVENTS", "");
+        int k = 0;
+        for (auto [customer, venue] : {std::pair{1, "HALL"},
+                                       {1, "HALL"},
+                                       {1, "PARK"},
+                                       {2, "PARK"},
+                                       {2, ""},
+                                       {2, ""},
+                                       {4, "ELSEWHERE"}})
+            addEvent(1, QStringLiteral("{%1}").arg(k++), customer, "11111111",
+                     "2024-05-01 10:00:00", venue, 1);
+        addInvoice("7", "11111111", 1);
+        addInvoice("12", "22222222", 2);
+        addInvoice("3", "33333333", 3);
+        addInvoice("8", "44444444", 1);
+
+        NamedQuery documented("documented");
+        documented.setConnectionName(data->connectionName());
+        documented.setSqlLines(data->QueryInvoice5->sqlLines());
+        QVERIFY(documented.sqliteSql() != data->QueryInvoice5->sqliteSql());
+        QVERIFY2(documented.open(), qPrintable(documented.lastError()));
+        QVERIFY2(data->QueryInvoice5->open(), qPrintable(data->QueryInvoice5->lastError()));
+        QCOMPARE(data->QueryInvoice5->fieldNames(), documented.fieldNames());
+        auto rows = [](NamedQuery &q) {
+            QStringList out;
+            for (q.first(); !q.eof(); q.next()) {
+                QStringList cells;
+                for (const QString &c : q.fieldNames())
+                    cells << q.field(c).toString();
+                out << cells.join(QLatin1Char('|'));
+            }
+            return out;
+        };
+        QCOMPARE(column(data->QueryInvoice5, "InvNumber"), column(&documented, "InvNumber"));
+        QStringList mine = rows(*data->QueryInvoice5), theirs = rows(documented);
+        mine.sort();
+        theirs.sort();
+        QCOMPARE(mine, theirs);
+        QCOMPARE(mine.size(), 6); // 8: HALL, PARK; 7: HALL, PARK; 12: PARK, blank
+
+        // A replaced text runs as written.
+        data->QueryInvoice5->setSqlLines({"SELECT i.InvNumber FROM invoices.db i"});
+        QCOMPARE(data->QueryInvoice5->sqliteSql(),
+                 QStringLiteral("SELECT i.InvNumber FROM invoices i"));
+    }
+
     void bookingHistoryOfOneCustomer()
     {
         addEvent(1, "{A}", 3, "11111111", "2024-05-02 10:00:00", "V", 1, "9");

@@ -308,6 +308,22 @@ private slots:
         QCOMPARE(t->field(QStringLiteral("BusinessName")).toString(), QStringLiteral("Z"));
     }
 
+    void editingARecordDeletedMeanwhileFails()
+    {
+        addCustomer(QStringLiteral("A"));
+        auto t = table(QStringLiteral("customer.DB"));
+        QVERIFY(t->open());
+        QVERIFY(t->edit());
+        t->setField(QStringLiteral("BusinessName"), QStringLiteral("B"));
+        fx->exec(QStringLiteral("DELETE FROM customer"));
+        QVERIFY(!t->post());
+        QVERIFY(t->lastError().contains(QStringLiteral("no longer exists")));
+        QCOMPARE(t->state(), Table::State::Edit);
+        t->cancel();
+        QVERIFY(t->refresh());
+        QVERIFY(t->isEmpty());
+    }
+
     void navigatingWhileEditingStoresFirst()
     {
         addCustomer(QStringLiteral("A"));
