@@ -5,7 +5,9 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTextStream>
 
 int main(int argc, char *argv[])
@@ -31,7 +33,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption locations(QStringLiteral("locations"),
                                        QStringLiteral("Number of locations."), QStringLiteral("n"),
                                        QString::number(sizes.locations));
-    parser.addOptions({events, customers, invoices, locations});
+    const QCommandLineOption fresh(
+        QStringLiteral("fresh"),
+        QStringLiteral("Remove a database the directory already holds before seeding."));
+    parser.addOptions({events, customers, invoices, locations, fresh});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -54,6 +59,10 @@ int main(int argc, char *argv[])
     timer.start();
     QString error;
     const QString directory = parser.positionalArguments().constFirst();
+    if (parser.isSet(fresh)) {
+        QDir(Seed::workspaceDataDirectory(directory)).removeRecursively();
+        QFile::remove(QDir(directory).filePath(QStringLiteral("seeded.txt")));
+    }
     QTextStream out(stdout);
     const auto progress = [&out, &timer](const QString &step) {
         out << QStringLiteral("%1 s: %2\n").arg(timer.elapsed() / 1000.0, 6, 'f', 1).arg(step);
@@ -66,6 +75,11 @@ int main(int argc, char *argv[])
     SeedFacts facts;
     if (!Seed::readFacts(directory, sizes, &facts, &error)) {
         err << "The seeded workspace is not as asked: " << error << '\n';
+        return 1;
+    }
+    progress(QStringLiteral("verifying"));
+    if (!Seed::verifyWorkspace(directory, &error)) {
+        err << "The seeded data does not hang together: " << error << '\n';
         return 1;
     }
     out << "Seeded " << facts.events << " events, " << facts.customers << " customers and "

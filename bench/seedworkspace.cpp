@@ -302,4 +302,47 @@ bool readFacts(const QString &startDirectory, const SeedSizes &sizes, SeedFacts 
     return true;
 }
 
+bool verifyWorkspace(const QString &startDirectory, QString *error)
+{
+    const struct
+    {
+        const char *fault;
+        const char *sql;
+    } checks[] = {
+        {"event groups with more than one customer or location",
+         "SELECT COUNT(*) FROM (SELECT INVOICEbarcode FROM plandb WHERE INVOICEbarcode <> "
+         "'xxxxxxxx' GROUP BY INVOICEbarcode HAVING COUNT(DISTINCT CUSTOMERunique) > 1 OR "
+         "COUNT(DISTINCT LOCATIONKEY) > 1)"},
+        {"invoices whose count or totals differ from their events",
+         "SELECT COUNT(*) FROM invoices i LEFT JOIN (SELECT INVOICEbarcode AS b, "
+         "SUM(COSTperSESSION) AS c, SUM(EXPENSES) AS e, COUNT(*) AS n, MIN(INVOICEnumber) AS lo, "
+         "MAX(INVOICEnumber) AS hi, MIN(INVOICERAISED) AS raised FROM plandb GROUP BY "
+         "INVOICEbarcode) g ON g.b = i.InvBarCode WHERE g.b IS NULL OR g.c <> i.InvCostTotal OR "
+         "g.e <> i.InvExpensesTotal OR g.n <> i.InvNumberSessions OR g.lo <> i.InvNumber OR "
+         "g.hi <> i.InvNumber OR g.raised <> 1"},
+        {"barcodes used by two invoices",
+         "SELECT COUNT(*) - COUNT(DISTINCT InvBarCode) FROM invoices"},
+        {"events ending before they start",
+         "SELECT COUNT(*) FROM plandb WHERE ENDTIME <= STARTTIME"},
+    };
+    Connection connection(databaseFile(workspaceDataDirectory(startDirectory)));
+    QSqlDatabase db = connection.db();
+    for (const auto &check : checks) {
+        QSqlQuery query(db);
+        if (!query.exec(QString::fromLatin1(check.sql)) || !query.next()) {
+            if (error)
+                *error = query.lastError().text();
+            return false;
+        }
+        if (query.value(0).toLongLong() != 0) {
+            if (error)
+                *error = QStringLiteral("%1 %2")
+                             .arg(query.value(0).toLongLong())
+                             .arg(QLatin1String(check.fault));
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace Seed

@@ -58,4 +58,9 @@ bool ensureWorkspace(const QString &startDirectory, const SeedSizes &sizes, QStr
 bool readFacts(const QString &startDirectory, const SeedSizes &sizes, SeedFacts *facts,
                QString *error);
 
+// Checks that the data hangs together: every event group has one customer and
+// one location, every invoice matches its group's count and totals, barcodes
+// are unique among invoices and no event ends before it starts.
+bool verifyWorkspace(const QString &startDirectory, QString *error);
+
 } // namespace Seed
