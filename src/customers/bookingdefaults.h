@@ -1,5 +1,7 @@
 #pragma once
 
+#include "money.h"
+
 #include <QString>
 
 #include <optional>
@@ -24,7 +26,7 @@ struct BookingDefaultsRecord
     QString Subject;
     QString Venue;
     QString Color;
-    qint64 CostPerSession = 0; // 1/10000 of the currency unit
+    Money CostPerSession;
 };
 
 namespace BookingDefaults {
@@ -41,11 +43,11 @@ QString blankFieldsMessage(int count);
 // Shown when the cost cannot be read or the record is refused.
 QString saveErrorMessage();
 
-// Reads a cost typed as a plain decimal amount ("12.50", "-3", "0.5") into
-// 1/10000 of the currency unit; nullopt when it is not one.
-std::optional<qint64> readCost(const QString &text);
+// Reads a cost typed as a plain decimal amount ("12.50", "-3", ".5"); nullopt
+// when it is not one.
+std::optional<Money> readCost(const QString &text);
 // A cost as plain decimal text without currency sign or grouping: 12.5, 0, 7.125.
-QString costText(qint64 cost);
+QString costText(Money cost);
 
 // Appends the booking-defaults record of a customer: event name and venue of
 // one space, the colour text given, the cost left to the table's default.

@@ -32,13 +32,13 @@ BookingDefaultsRecord currentRecord(const Table &custExtras)
     record.Subject = custExtras.field(QStringLiteral("Subject")).toString();
     record.Venue = custExtras.field(QStringLiteral("Venue")).toString();
     record.Color = custExtras.field(QStringLiteral("Color")).toString();
-    record.CostPerSession = custExtras.field(QStringLiteral("CostPerSession")).toLongLong();
+    record.CostPerSession = custExtras.money(QStringLiteral("CostPerSession"));
     return record;
 }
 
 bool storeInput(Table &custExtras, const BookingDefaultsInput &input, QString *error)
 {
-    const std::optional<qint64> cost = readCost(input.Cost);
+    const std::optional<Money> cost = readCost(input.Cost);
     if (!cost) {
         if (error)
             *error = QStringLiteral("The cost \"%1\" is not an amount").arg(input.Cost);
@@ -52,7 +52,7 @@ bool storeInput(Table &custExtras, const BookingDefaultsInput &input, QString *e
     custExtras.setField(QStringLiteral("Subject"), input.Subject);
     custExtras.setField(QStringLiteral("Venue"), input.Venue);
     custExtras.setField(QStringLiteral("Color"), input.Color);
-    custExtras.setField(QStringLiteral("CostPerSession"), *cost);
+    custExtras.setMoney(QStringLiteral("CostPerSession"), *cost);
     if (!custExtras.post()) {
         if (error)
             *error = custExtras.lastError();

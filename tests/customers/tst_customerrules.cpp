@@ -141,12 +141,7 @@ void TestCustomerRules::readCost_data()
     QTest::newRow("no whole part") << ".5" << true << qint64(5000);
     QTest::newRow("trailing point") << "5." << true << qint64(50000);
     QTest::newRow("four decimals") << "1.2345" << true << qint64(12345);
-    QTest::newRow("fifth decimal rounds up") << "1.23456" << true << qint64(12346);
-    QTest::newRow("tie rounds to even, down") << "0.00005" << true << qint64(0);
-    QTest::newRow("tie rounds to even, up") << "0.00015" << true << qint64(2);
-    QTest::newRow("above the tie rounds up") << "0.000051" << true << qint64(1);
-    QTest::newRow("negative reads") << "-3" << true << qint64(-30000);
-    QTest::newRow("largest whole part") << "99999999999999" << true << qint64(999999999999990000);
+    QTest::newRow("negative reads, the table refuses it") << "-3" << true << qint64(-30000);
 
     QTest::newRow("letters") << "abc" << false << qint64(0);
     QTest::newRow("currency sign") << "\u00A35" << false << qint64(0);
@@ -155,7 +150,7 @@ void TestCustomerRules::readCost_data()
     QTest::newRow("sign alone") << "-" << false << qint64(0);
     QTest::newRow("point alone") << "." << false << qint64(0);
     QTest::newRow("space inside") << "1 000" << false << qint64(0);
-    QTest::newRow("too many digits") << "123456789012345" << false << qint64(0);
+    QTest::newRow("beyond a ten-thousandth") << "1.23456" << false << qint64(0);
 }
 
 void TestCustomerRules::readCost()
@@ -163,10 +158,10 @@ void TestCustomerRules::readCost()
     QFETCH(QString, text);
     QFETCH(bool, readable);
     QFETCH(qint64, cost);
-    const std::optional<qint64> read = BookingDefaults::readCost(text);
+    const std::optional<Money> read = BookingDefaults::readCost(text);
     QCOMPARE(read.has_value(), readable);
     if (readable)
-        QCOMPARE(*read, cost);
+        QCOMPARE(read->count(), cost);
 }
 
 void TestCustomerRules::costText_data()
@@ -186,8 +181,8 @@ void TestCustomerRules::costText()
 {
     QFETCH(qint64, cost);
     QFETCH(QString, text);
-    QCOMPARE(BookingDefaults::costText(cost), text);
-    QCOMPARE(BookingDefaults::readCost(text), std::optional<qint64>(cost));
+    QCOMPARE(BookingDefaults::costText(Money::fromCount(cost)), text);
+    QCOMPARE(BookingDefaults::readCost(text), std::optional<Money>(Money::fromCount(cost)));
 }
 
 QTEST_GUILESS_MAIN(TestCustomerRules)

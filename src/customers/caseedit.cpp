@@ -1,0 +1,43 @@
+#include "caseedit.h"
+
+#include "textroutines.h"
+
+#include <QValidator>
+
+namespace {
+
+// Changes the case of whatever reaches the box, typed, pasted or set.
+class CaseValidator : public QValidator
+{
+public:
+    CaseValidator(CaseEdit::Case forced, QObject *parent) : QValidator(parent), forced(forced) {}
+
+    State validate(QString &input, int &) const override
+    {
+        // Letter by letter, so the text keeps its length and the cursor its place.
+        for (QChar &c : input)
+            c = forced == CaseEdit::Case::Upper ? c.toUpper() : c.toLower();
+        return Acceptable;
+    }
+
+private:
+    CaseEdit::Case forced;
+};
+
+} // namespace
+
+CaseEdit::CaseEdit(Case forced, QWidget *parent) : QLineEdit(parent)
+{
+    if (forced != Case::AsTyped)
+        setValidator(new CaseValidator(forced, this));
+}
+
+void CaseEdit::focusOutEvent(QFocusEvent *event)
+{
+    if (capitalise) {
+        const QString capitalised = CapitaliseWords(text());
+        if (capitalised != text())
+            setText(capitalised);
+    }
+    QLineEdit::focusOutEvent(event);
+}

@@ -1,0 +1,274 @@
+#include "customerpage.h"
+
+#include "customerstore.h"
+#include "formhelpers.h"
+#include "prompt.h"
+#include "tcmdata.h"
+#include "tformbookinghistory.h"
+#include "tformcustextras.h"
+#include "tformcustomer.h"
+#include "tformcustsearch.h"
+#include "tformemailextras.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString Key = QStringLiteral("BusinessUnique");
+const QString Name = QStringLiteral("BusinessName");
+} // namespace
+
+CustomerPage::CustomerPage(TCMData *data, QWidget *parent) : QWidget(parent), cm(data)
+{
+    setObjectName(QStringLiteral("CustomerPage"));
+    build();
+    connect(cm->TableCustomer, &Table::afterScroll, this, &CustomerPage::showCurrent);
+    showCurrent();
+}
+
+template <class T> T *CustomerPage::window(const char *className) const
+{
+    return windows ? qobject_cast<T *>(windows(QLatin1String(className))) : nullptr;
+}
+
+void CustomerPage::build()
+{
+    custnumbEdit = new QLineEdit(this);
+    custnumbEdit->setObjectName(QStringLiteral("custnumb"));
+    custnumbEdit->setReadOnly(true);
+    custnumbEdit->hide();
+
+    auto *box = new QGroupBox(QStringLiteral("Customer Editor"), this);
+    box->setObjectName(QStringLiteral("pnlCustomerEditor"));
+    auto *grid = new QGridLayout(box);
+    int row = 0;
+    auto addShown = [&](const QString &caption, const QString &field) {
+        auto *value = new QLabel(box);
+        value->setObjectName(QStringLiteral("db") + field);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        value->setAccessibleName(caption);
+        if (!caption.isEmpty()) {
+            auto *label = new QLabel(caption + QLatin1Char(':'), box);
+            label->setObjectName(QStringLiteral("lbl") + field);
+            grid->addWidget(label, row, 0, Qt::AlignRight);
+        }
+        grid->addWidget(value, row++, 1);
+        shown.append({field, value});
+    };
+    addShown(QStringLiteral("Customer Name"), Name);
+    addShown(QStringLiteral("Contact - First Name"), QStringLiteral("Firstname"));
+    addShown(QStringLiteral("Surname"), QStringLiteral("Surname"));
+    addShown(QStringLiteral("Address"), QStringLiteral("Address1"));
+    addShown(QString(), QStringLiteral("Address2"));
+    addShown(QString(), QStringLiteral("Address3"));
+    addShown(QStringLiteral("County"), QStringLiteral("County"));
+    addShown(QStringLiteral("Post Code"), QStringLiteral("Postcode"));
+    addShown(QStringLiteral("Phone"), QStringLiteral("Telephone"));
+    addShown(QStringLiteral("Fax"), QStringLiteral("FAX"));
+    addShown(QStringLiteral("Mobile"), QStringLiteral("Mobile"));
+    addShown(QStringLiteral("Email"), QStringLiteral("Email"));
+    addShown(QStringLiteral("Reference"), QStringLiteral("Reference"));
+    shown[4].second->setAccessibleName(QStringLiteral("Address line 2"));
+    shown[5].second->setAccessibleName(QStringLiteral("Address line 3"));
+    dbComments = new QPlainTextEdit(box);
+    FormHelpers::name(dbComments, QStringLiteral("dbComments"), QString(),
+                      QStringLiteral("Comments"));
+    dbComments->setReadOnly(true);
+    dbComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid->addWidget(dbComments, row++, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+
+    auto nav = [this](const QString &caption, const QString &name, const QString &hint,
+                      void (CustomerPage::*handler)()) {
+        QPushButton *b = FormHelpers::button(caption, name, hint, this);
+        connect(b, &QPushButton::clicked, this, handler);
+        return b;
+    };
+    btnCustFirst = nav(QStringLiteral("First"), QStringLiteral("btnCustFirst"),
+                       QStringLiteral("first customer"), &CustomerPage::btnCustFirstClick);
+    btnCustPrior = nav(QStringLiteral("Prior"), QStringLiteral("btnCustPrior"),
+                       QStringLiteral("prior customer"), &CustomerPage::btnCustPriorClick);
+    btnCustNext = nav(QStringLiteral("Next"), QStringLiteral("btnCustNext"),
+                      QStringLiteral("next customer"), &CustomerPage::btnCustNextClick);
+    btnCustLast = nav(QStringLiteral("Last"), QStringLiteral("btnCustLast"),
+                      QStringLiteral("last customer"), &CustomerPage::btnCustLastClick);
+    btnCustInsert = nav(QStringLiteral("Insert"), QStringLiteral("btnCustInsert"),
+                        QStringLiteral("add a customer"), &CustomerPage::btnCustInsertClick);
+    btnCustEdit = nav(QStringLiteral("Edit"), QStringLiteral("btnCustEdit"),
+                      QStringLiteral("edit this customer"), &CustomerPage::btnCustEditClick);
+    btnCustDelete = nav(QStringLiteral("Delete"), QStringLiteral("btnCustDelete"),
+                        QStringLiteral("delete this customer"), &CustomerPage::btnCustDeleteClick);
+    btnCustFind = nav(QStringLiteral("Search"), QStringLiteral("btnCustFind"),
+                      QStringLiteral("find a customer by name"), &CustomerPage::btnCustFindClick);
+    btnBookings = nav(QStringLiteral("BOOKING\nHISTORY"), QStringLiteral("btnBookings"), QString(),
+                      &CustomerPage::btnBookingsClick);
+    btnCustExtras =
+        nav(QStringLiteral("BOOKING\nDEFAULTS"), QStringLiteral("btnCustExtras"),
+            QStringLiteral("add and amend customer extras"), &CustomerPage::btnCustExtrasClick);
+    btnCustEmails = nav(QStringLiteral("EXTRA\nEMAILS"), QStringLiteral("btnCustEmails"),
+                        QStringLiteral("add and amend extra customer emails"),
+                        &CustomerPage::btnCustEmailsClick);
+
+    auto *navigator = new QHBoxLayout;
+    for (QPushButton *b : {btnCustFirst, btnCustPrior, btnCustNext, btnCustLast, btnCustInsert,
+                           btnCustEdit, btnCustDelete, btnCustFind})
+        navigator->addWidget(b);
+    navigator->addStretch();
+
+    auto *side = new QVBoxLayout;
+    side->addWidget(btnBookings);
+    side->addWidget(btnCustExtras);
+    side->addWidget(btnCustEmails);
+    side->addStretch();
+
+    auto *body = new QHBoxLayout;
+    body->addWidget(box, 1);
+    body->addLayout(side);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(navigator);
+    layout->addLayout(body);
+}
+
+QString CustomerPage::custnumb() const
+{
+    return custnumbEdit->text();
+}
+
+void CustomerPage::showCurrent()
+{
+    const Table &table = *cm->TableCustomer;
+    const bool any = table.isOpen() && !table.isEmpty();
+    for (const auto &[field, label] : shown)
+        label->setText(any ? table.field(field).toString() : QString());
+    dbComments->setPlainText(any ? table.field(QStringLiteral("Comments")).toString() : QString());
+    custnumbEdit->setText(any ? table.field(Key).toString() : QString());
+
+    const int at = table.recNo();
+    btnCustFirst->setEnabled(any && at > 0);
+    btnCustPrior->setEnabled(any && at > 0);
+    btnCustNext->setEnabled(any && at < table.recordCount() - 1);
+    btnCustLast->setEnabled(any && at < table.recordCount() - 1);
+    btnCustDelete->setEnabled(any);
+    // Booking history, defaults and extra addresses belong to a customer:
+    // without one there is nothing to show them for.
+    btnBookings->setEnabled(any);
+    btnCustExtras->setEnabled(any);
+    btnCustEmails->setEnabled(any);
+}
+
+void CustomerPage::pageEntered()
+{
+    btnCustExtras->show();
+    btnCustEmails->show();
+    showCurrent();
+}
+
+void CustomerPage::btnCustFirstClick()
+{
+    cm->TableCustomer->first();
+}
+
+void CustomerPage::btnCustPriorClick()
+{
+    cm->TableCustomer->prior();
+}
+
+void CustomerPage::btnCustNextClick()
+{
+    cm->TableCustomer->next();
+}
+
+void CustomerPage::btnCustLastClick()
+{
+    cm->TableCustomer->last();
+}
+
+void CustomerPage::btnCustInsertClick()
+{
+    auto *form = window<TformCustomer>("TformCustomer");
+    if (!form)
+        return;
+    form->startAdding();
+    Prompts::showModal(form);
+    showCurrent();
+}
+
+void CustomerPage::btnCustEditClick()
+{
+    Table &table = *cm->TableCustomer;
+    if (table.isEmpty()) {
+        Prompts::error(CustomerStore::NoCustomersToEdit);
+        return;
+    }
+    auto *form = window<TformCustomer>("TformCustomer");
+    if (!form)
+        return;
+    form->startEditing(CustomerStore::currentInput(table));
+    Prompts::showModal(form);
+    showCurrent();
+}
+
+void CustomerPage::btnCustDeleteClick()
+{
+    Table &table = *cm->TableCustomer;
+    if (table.isEmpty())
+        return;
+    if (Prompts::ask(MessageKind::Confirmation, CustomerStore::DeleteQuestion,
+                     MessageButtons::OkCancel) != Answer::Ok)
+        return;
+    if (!table.remove())
+        Prompts::error(table.lastError());
+}
+
+void CustomerPage::btnCustFindClick()
+{
+    if (auto *search = window<TformCustSearch>("TformCustSearch"))
+        Prompts::showModal(search);
+}
+
+void CustomerPage::btnBookingsClick()
+{
+    const Table &table = *cm->TableCustomer;
+    auto *history = window<TFormBookingHistory>("TFormBookingHistory");
+    if (table.isEmpty() || !history)
+        return;
+    QString error;
+    if (!history->prepareFor(table.field(Key).toLongLong(), table.field(Name).toString(), &error)) {
+        Prompts::error(error);
+        return;
+    }
+    Prompts::showModal(history);
+}
+
+void CustomerPage::btnCustExtrasClick()
+{
+    const Table &customers = *cm->TableCustomer;
+    auto *extras = window<TformCustExtras>("TformCustExtras");
+    if (customers.isEmpty() || !extras)
+        return;
+    Table &table = *cm->TableCustExtras;
+    table.setFiltered(true);
+    if (extras->prepareFor(customers.field(Key).toLongLong()))
+        Prompts::showModal(extras);
+    table.setFiltered(false);
+}
+
+void CustomerPage::btnCustEmailsClick()
+{
+    const Table &customers = *cm->TableCustomer;
+    auto *emails = window<TFormEmailExtras>("TFormEmailExtras");
+    if (customers.isEmpty() || !emails)
+        return;
+    Table &table = *cm->TableEmailExtras;
+    table.setFiltered(true);
+    emails->prepareFor(customers.field(Key).toLongLong());
+    Prompts::showModal(emails);
+    table.setFiltered(false);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QDialog;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class TCMData;
+
+// The content of the "  Customer Details  " page: the current customer shown
+// read-only, the navigator, and the buttons to the booking history, booking
+// defaults and extra e-mail addresses. The page's EXIT button and its tab
+// belong to the main window.
+//
+// The windows it opens are created once at start-up elsewhere; the page finds
+// them by class name through the lookup it is given.
+class CustomerPage : public QWidget
+{
+    Q_OBJECT
+public:
+    using WindowLookup = std::function<QDialog *(const QString &className)>;
+
+    explicit CustomerPage(TCMData *data, QWidget *parent = nullptr);
+
+    void setWindowLookup(WindowLookup lookup) { windows = std::move(lookup); }
+
+    // The hidden customer key: the number of the current customer. The data
+    // module's customer filters follow the same record of the customer table.
+    QString custnumb() const;
+
+    // Run after the main window has entered the page.
+    void pageEntered();
+
+    void btnCustFirstClick();
+    void btnCustPriorClick();
+    void btnCustNextClick();
+    void btnCustLastClick();
+    void btnCustInsertClick();
+    void btnCustEditClick();
+    void btnCustDeleteClick();
+    void btnCustFindClick();
+    void btnBookingsClick();
+    void btnCustExtrasClick();
+    void btnCustEmailsClick();
+
+private:
+    void build();
+    void showCurrent();
+    template <class T> T *window(const char *className) const;
+
+    TCMData *cm;
+    WindowLookup windows;
+    QLineEdit *custnumbEdit = nullptr;
+    QList<QPair<QString, QLabel *>> shown; // field, label showing it
+    QPlainTextEdit *dbComments = nullptr;
+    QPushButton *btnCustFirst = nullptr;
+    QPushButton *btnCustPrior = nullptr;
+    QPushButton *btnCustNext = nullptr;
+    QPushButton *btnCustLast = nullptr;
+    QPushButton *btnCustInsert = nullptr;
+    QPushButton *btnCustEdit = nullptr;
+    QPushButton *btnCustDelete = nullptr;
+    QPushButton *btnCustFind = nullptr;
+    QPushButton *btnBookings = nullptr;
+    QPushButton *btnCustExtras = nullptr;
+    QPushButton *btnCustEmails = nullptr;
+};

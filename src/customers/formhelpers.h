@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QPushButton;
+class QLabel;
+class QWidget;
+
+// Small helpers the customer windows share for captions, hints and names.
+namespace FormHelpers {
+
+// A label for a field: its buddy is the field, and the field's accessible name
+// is the caption without its colon.
+QLabel *fieldLabel(const QString &caption, QWidget *field, const QString &objectName,
+                   QWidget *parent);
+
+// Object name, hint and accessible name (the caption) of a control.
+void name(QWidget *widget, const QString &objectName, const QString &hint = QString(),
+          const QString &accessibleName = QString());
+
+// A push button with its caption, name and hint; the caption is its accessible name.
+QPushButton *button(const QString &caption, const QString &objectName, const QString &hint,
+                    QWidget *parent);
+
+// A bold heading.
+QLabel *heading(const QString &text, const QString &objectName, QWidget *parent);
+
+// The colour of a label's text.
+void setLabelColor(QLabel *label, const QColor &color);
+QColor labelColor(const QLabel *label);
+
+} // namespace FormHelpers

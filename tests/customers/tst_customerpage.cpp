@@ -1,0 +1,370 @@
+#include "customerdb.h"
+#include "customerpage.h"
+#include "scriptedprompt.h"
+#include "tformbookinghistory.h"
+#include "tformcustextras.h"
+#include "tformcustomer.h"
+#include "tformcustsearch.h"
+#include "tformemailextras.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+// The "  Customer Details  " page on a real database with the windows it opens:
+// navigation, deleting, the name search, the booking history and the customer
+// filters switched on exactly while the booking-defaults and extra-address
+// windows are open.
+class TestCustomerPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void navigatorWalksInNameOrder();
+    void deleteAsksAndKeepsTheCustomersRecords();
+    void editWithNoCustomers();
+    void insertAndEditOpenTheCustomerWindow();
+    void search_data();
+    void search();
+    void blankSearchKeepsTheWindowOpen();
+    void bookingHistoryListsInvoicedEvents();
+    void customerButtonsNeedACustomer();
+    void bookingDefaultsSeeOnlyTheCurrentCustomer();
+    void extraEmailsSeeOnlyTheCurrentCustomer();
+
+private:
+    void build();
+    QPushButton *button(const char *name)
+    {
+        return page->findChild<QPushButton *>(QLatin1String(name));
+    }
+    void press(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+    QString shown(const char *name)
+    {
+        return page->findChild<QLabel *>(QLatin1String(name))->text();
+    }
+    Table *customers() { return db->data()->TableCustomer; }
+
+    std::unique_ptr<CustomerDb> db;
+    std::unique_ptr<ScriptedPrompt> prompt;
+    std::unique_ptr<CustomerPage> page;
+    std::unique_ptr<TformCustomer> customerForm;
+    std::unique_ptr<TformCustSearch> searchForm;
+    std::unique_ptr<TFormBookingHistory> historyForm;
+    std::unique_ptr<TformCustExtras> extrasForm;
+    std::unique_ptr<TFormEmailExtras> emailsForm;
+};
+
+void TestCustomerPage::init()
+{
+    db = std::make_unique<CustomerDb>();
+    QVERIFY(db->ok());
+    prompt = std::make_unique<ScriptedPrompt>();
+}
+
+void TestCustomerPage::cleanup()
+{
+    page.reset();
+    emailsForm.reset();
+    extrasForm.reset();
+    historyForm.reset();
+    searchForm.reset();
+    customerForm.reset();
+    prompt.reset();
+    db.reset();
+}
+
+void TestCustomerPage::build()
+{
+    QVERIFY(db->openTables());
+    TCMData *cm = db->data();
+    customerForm = std::make_unique<TformCustomer>(cm);
+    searchForm = std::make_unique<TformCustSearch>(cm);
+    historyForm = std::make_unique<TFormBookingHistory>(cm);
+    extrasForm = std::make_unique<TformCustExtras>(cm);
+    extrasForm->setPalettePath(db->dataDirectory() + "/no-palette.ini");
+    emailsForm = std::make_unique<TFormEmailExtras>(cm);
+    page = std::make_unique<CustomerPage>(cm);
+    page->setWindowLookup([this](const QString &name) -> QDialog * {
+        const QList<QDialog *> all{customerForm.get(), searchForm.get(), historyForm.get(),
+                                   extrasForm.get(), emailsForm.get()};
+        for (QDialog *d : all)
+            if (d->objectName() == name)
+                return d;
+        return nullptr;
+    });
+    customers()->first();
+    page->pageEntered();
+    page->show();
+}
+
+void TestCustomerPage::navigatorWalksInNameOrder()
+{
+    db->addCustomer("CHARLIE", {{"Firstname", "Carl"}, {"Postcode", "C1"}});
+    const qint64 alpha = db->addCustomer("ALPHA", {{"Firstname", "Anna"}, {"County", "Kent"}});
+    db->addCustomer("bravo");
+    build();
+
+    QCOMPARE(shown("dbBusinessName"), QStringLiteral("ALPHA"));
+    QCOMPARE(shown("dbFirstname"), QStringLiteral("Anna"));
+    QCOMPARE(shown("dbCounty"), QStringLiteral("Kent"));
+    QCOMPARE(page->custnumb(), QString::number(alpha));
+    QVERIFY(!button("btnCustFirst")->isEnabled());
+    QVERIFY(!button("btnCustPrior")->isEnabled());
+
+    press("btnCustNext");
+    QCOMPARE(shown("dbBusinessName"), QStringLiteral("bravo")); // name order ignores case
+    press("btnCustLast");
+    QCOMPARE(shown("dbBusinessName"), QStringLiteral("CHARLIE"));
+    QCOMPARE(shown("dbPostcode"), QStringLiteral("C1"));
+    QVERIFY(!button("btnCustNext")->isEnabled());
+    QVERIFY(!button("btnCustLast")->isEnabled());
+    press("btnCustPrior");
+    QCOMPARE(shown("dbBusinessName"), QStringLiteral("bravo"));
+    press("btnCustFirst");
+    QCOMPARE(shown("dbBusinessName"), QStringLiteral("ALPHA"));
+}
+
+void TestCustomerPage::deleteAsksAndKeepsTheCustomersRecords()
+{
+    const qint64 key = db->addCustomer("ALPHA");
+    db->addCustomer("BRAVO");
+    db->addDefaults(key, "YOGA", "HALL", "clRed", 10000);
+    db->addExtraEmail(key, "a@b.co");
+    db->addEvent(key, "INV1", QDateTime(QDate(2024, 3, 1), QTime(9, 0)), true);
+    build();
+
+    prompt->answer(Answer::Cancel);
+    press("btnCustDelete");
+    const auto calls = prompt->messageCalls();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls[0].request.text, QStringLiteral("Delete record?"));
+    QCOMPARE(calls[0].request.kind, MessageKind::Confirmation);
+    QCOMPARE(calls[0].request.buttons, MessageButtons::OkCancel);
+    QCOMPARE(db->count("customer"), 2);
+
+    prompt->answer(Answer::Ok);
+    press("btnCustDelete");
+    QCOMPARE(db->count("customer"), 1);
+    QCOMPARE(shown("dbBusinessName"), QStringLiteral("BRAVO"));
+    QCOMPARE(db->count("custextras"), 1);
+    QCOMPARE(db->count("emailextras"), 1);
+    QCOMPARE(db->count("plandb"), 1);
+}
+
+void TestCustomerPage::editWithNoCustomers()
+{
+    build();
+    press("btnCustEdit");
+    QCOMPARE(prompt->messages(), QStringList{"No customers to edit"});
+    QCOMPARE(prompt->messageCalls()[0].request.kind, MessageKind::Error);
+    QCOMPARE(prompt->calls.size(), 1); // no window shown
+}
+
+void TestCustomerPage::insertAndEditOpenTheCustomerWindow()
+{
+    db->addCustomer("ALPHA", {{"Firstname", "Anna"}, {"Comments", "likes tea"}});
+    build();
+
+    QString title;
+    QString name;
+    QString comments;
+    auto look = [&](QDialog *d) {
+        title = d->windowTitle();
+        name = d->findChild<QLineEdit *>("BusinessName")->text();
+        comments = d->findChild<QPlainTextEdit *>("Comments")->toPlainText();
+        return int(QDialog::Rejected);
+    };
+    prompt->handleModal(look);
+    press("btnCustEdit");
+    QCOMPARE(title, QStringLiteral("EDITING CUSTOMER DETAILS"));
+    QCOMPARE(name, QStringLiteral("ALPHA"));
+    QCOMPARE(comments, QStringLiteral("likes tea"));
+    QCOMPARE(customerForm->mode(), CustomerWindowMode::Editing);
+
+    prompt->handleModal(look);
+    press("btnCustInsert");
+    QCOMPARE(prompt->calls.last().window, QStringLiteral("TformCustomer"));
+    QCOMPARE(title, QStringLiteral("ADDING CUSTOMER DETAILS"));
+    QCOMPARE(name, QString());
+    QCOMPARE(comments, QString());
+    QCOMPARE(customerForm->mode(), CustomerWindowMode::Adding);
+}
+
+void TestCustomerPage::search_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("current");
+
+    QTest::newRow("first of several") << "sm"
+                                      << "SMALL";
+    QTest::newRow("whole name") << "SMITH"
+                                << "SMITH";
+    QTest::newRow("accented") << "\u00C9"
+                              << "\u00C9COLE";
+    QTest::newRow("nothing begins with it") << "ZZ"
+                                            << "TAYLOR";
+    QTest::newRow("inside a name only") << "MIT"
+                                        << "TAYLOR";
+}
+
+void TestCustomerPage::search()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, current);
+    for (const char *name : {"SMITH", "TAYLOR", "SMALL", "ADAMS", "\u00C9COLE"})
+        db->addCustomer(QString::fromUtf8(name));
+    build();
+    customers()->locate("BusinessName", "TAYLOR");
+
+    prompt->handleModal([&](QDialog *d) {
+        auto *edit = d->findChild<QLineEdit *>("eName");
+        QTest::keyClicks(edit, typed);
+        QTest::mouseClick(d->findChild<QPushButton *>("btnSearch"), Qt::LeftButton);
+        [&] {
+            QCOMPARE(edit->text(), QString());
+        }();
+        return d->result();
+    });
+    press("btnCustFind");
+    QCOMPARE(shown("dbBusinessName"), current);
+    QVERIFY(prompt->messages().isEmpty());
+}
+
+void TestCustomerPage::blankSearchKeepsTheWindowOpen()
+{
+    db->addCustomer("SMITH");
+    build();
+    bool stillOpen = false;
+    prompt->handleModal([&](QDialog *d) {
+        d->show();
+        QTest::keyClicks(d->findChild<QLineEdit *>("eName"), "   ");
+        QTest::mouseClick(d->findChild<QPushButton *>("btnSearch"), Qt::LeftButton);
+        stillOpen = d->isVisible();
+        QTest::mouseClick(d->findChild<QPushButton *>("btnCancel"), Qt::LeftButton);
+        return d->result();
+    });
+    press("btnCustFind");
+    QVERIFY(stillOpen);
+    QCOMPARE(prompt->messages(), QStringList{"Type a name or part thereof"});
+    QCOMPARE(prompt->messageCalls()[0].request.kind, MessageKind::Error);
+    QCOMPARE(searchForm->findChild<QLineEdit *>("eName")->text(), QString());
+}
+
+void TestCustomerPage::bookingHistoryListsInvoicedEvents()
+{
+    const qint64 key = db->addCustomer("ALPHA");
+    const qint64 other = db->addCustomer("BRAVO");
+    const QDate day(2024, 3, 4);
+    db->addEvent(key, "000002", QDateTime(day, QTime(14, 0)), true, 250000, "LATE");
+    db->addEvent(key, "000002", QDateTime(day, QTime(9, 0)), true, 125000, "EARLY");
+    db->addEvent(key, "000010", QDateTime(day.addDays(-20), QTime(9, 0)), true, 0, "NEWER INVOICE");
+    db->addEvent(key, "", QDateTime(day, QTime(11, 0)), false, 0, "NOT INVOICED");
+    db->addEvent(other, "000011", QDateTime(day, QTime(10, 0)), true, 0, "OTHER CUSTOMER");
+    build();
+
+    QStringList subjects;
+    QStringList titles;
+    QString name;
+    bool openWhileShown = false;
+    prompt->handleModal([&](QDialog *d) {
+        auto *grid = d->findChild<QTableWidget *>("DBGridHistory");
+        for (int c = 0; c < grid->columnCount(); ++c)
+            titles << grid->horizontalHeaderItem(c)->text();
+        for (int r = 0; r < grid->rowCount(); ++r)
+            subjects << grid->item(r, 0)->text() + " " + grid->item(r, 5)->text();
+        name = d->findChild<QLabel *>("lblBusinessName")->text();
+        openWhileShown = db->data()->QueryBookHistory->isOpen();
+        QTest::mouseClick(d->findChild<QPushButton *>("btnClose"), Qt::LeftButton);
+        return d->result();
+    });
+    press("btnBookings");
+
+    QCOMPARE(titles, (QStringList{"INVOICE", "BEGIN DATE/TIME", "END DATE/TIME", "COST", "EXPENSES",
+                                  "SUBJECT", "NOTES"}));
+    QCOMPARE(subjects, (QStringList{"000010 NEWER INVOICE", "000002 EARLY", "000002 LATE"}));
+    QCOMPARE(name, QStringLiteral("ALPHA"));
+    QVERIFY(openWhileShown);
+    QVERIFY(!db->data()->QueryBookHistory->isOpen());
+}
+
+void TestCustomerPage::customerButtonsNeedACustomer()
+{
+    build();
+    for (const char *name : {"btnBookings", "btnCustExtras", "btnCustEmails", "btnCustDelete"}) {
+        QVERIFY2(!button(name)->isEnabled(), name);
+        press(name);
+    }
+    QVERIFY(prompt->calls.isEmpty());
+    QCOMPARE(db->count("custextras"), 0);
+    QCOMPARE(button("btnBookings")->text(), QStringLiteral("BOOKING\nHISTORY"));
+    QCOMPARE(button("btnCustExtras")->text(), QStringLiteral("BOOKING\nDEFAULTS"));
+    QCOMPARE(button("btnCustExtras")->toolTip(), QStringLiteral("add and amend customer extras"));
+    QCOMPARE(button("btnCustEmails")->text(), QStringLiteral("EXTRA\nEMAILS"));
+    QCOMPARE(button("btnCustEmails")->toolTip(),
+             QStringLiteral("add and amend extra customer emails"));
+    QVERIFY(button("btnCustEdit")->isEnabled());
+    QVERIFY(button("btnCustInsert")->isEnabled());
+}
+
+void TestCustomerPage::bookingDefaultsSeeOnlyTheCurrentCustomer()
+{
+    const qint64 alpha = db->addCustomer("ALPHA");
+    const qint64 bravo = db->addCustomer("BRAVO");
+    db->addDefaults(alpha, "YOGA", "HALL", "clRed", 10000);
+    db->addDefaults(bravo, "PILATES", "GYM", "clBlue", 20000);
+    build();
+    press("btnCustNext");
+
+    Table *extras = db->data()->TableCustExtras;
+    bool filtered = false;
+    int visible = 0;
+    QString subject;
+    prompt->handleModal([&](QDialog *d) {
+        filtered = extras->filtered();
+        visible = extras->recordCount();
+        subject = d->findChild<QLineEdit *>("Subject")->text();
+        return int(QDialog::Rejected);
+    });
+    press("btnCustExtras");
+    QCOMPARE(prompt->calls.last().window, QStringLiteral("TformCustExtras"));
+    QVERIFY(filtered);
+    QCOMPARE(visible, 1);
+    QCOMPARE(subject, QStringLiteral("PILATES"));
+    QVERIFY(!extras->filtered());
+    QCOMPARE(extras->recordCount(), 2);
+}
+
+void TestCustomerPage::extraEmailsSeeOnlyTheCurrentCustomer()
+{
+    const qint64 alpha = db->addCustomer("ALPHA");
+    const qint64 bravo = db->addCustomer("BRAVO");
+    db->addExtraEmail(alpha, "one@alpha.co");
+    db->addExtraEmail(bravo, "one@bravo.co");
+    db->addExtraEmail(alpha, "two@alpha.co");
+    build();
+
+    Table *emails = db->data()->TableEmailExtras;
+    bool filtered = false;
+    QStringList listed;
+    prompt->handleModal([&](QDialog *d) {
+        filtered = emails->filtered();
+        auto *grid = d->findChild<QTableWidget *>("gridEmails");
+        for (int r = 0; r < grid->rowCount(); ++r)
+            listed << grid->item(r, 0)->text();
+        return int(QDialog::Accepted);
+    });
+    press("btnCustEmails");
+    QVERIFY(filtered);
+    QCOMPARE(listed, (QStringList{"one@alpha.co", "two@alpha.co"}));
+    QVERIFY(!emails->filtered());
+}
+
+QTEST_MAIN(TestCustomerPage)
+#include "tst_customerpage.moc"
