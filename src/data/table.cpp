@@ -133,6 +133,7 @@ bool Table::readRows(qint64 keepRowId, int fallbackRow)
     }
     rowIds = std::move(ids);
     cachedRowId = -1;
+    otherRowId = -1;
 
     int row = keepRowId >= 0 ? int(rowIds.indexOf(keepRowId)) : -1;
     if (row < 0)
@@ -457,10 +458,13 @@ QVariant Table::fieldAt(int row, const QString &name) const
     const int i = def->fieldIndex(name);
     if (i < 0 || row < 0 || row >= rowIds.size())
         return QVariant();
-    QVector<QVariant> values;
-    if (!fetchRow(rowIds[row], &values))
-        return QVariant();
-    return FieldConvert::fromStorage(def->fields[i], values.value(i));
+    if (otherRowId != rowIds[row]) {
+        otherRowId = -1;
+        if (!fetchRow(rowIds[row], &other))
+            return QVariant();
+        otherRowId = rowIds[row];
+    }
+    return FieldConvert::fromStorage(def->fields[i], other.value(i));
 }
 
 bool Table::setField(const QString &name, const QVariant &value)

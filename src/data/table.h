@@ -104,6 +104,8 @@ public:
     // Field values in their natural types (see FieldConvert): QString, double,
     // qint64 (money in 1/10000, long integers), QDate, QTime, QDateTime, bool,
     // QByteArray; a blank field is a null QVariant. Names match without case.
+    // A record read stays as read until the table moves, stores or is
+    // refreshed: after changing rows through another object, call refresh().
     QVariant field(const QString &name) const;
     // The value of a field of any visible row, for lists showing many rows.
     QVariant fieldAt(int row, const QString &name) const;
@@ -163,6 +165,8 @@ private:
 
     mutable qint64 cachedRowId = -1;
     mutable QVector<QVariant> cached; // stored forms of the current record
+    mutable qint64 otherRowId = -1;   // the last row read by fieldAt()
+    mutable QVector<QVariant> other;
     mutable std::unique_ptr<SqliteStatement> fetchStatement;
 
     QVector<QVariant> buffer; // stored forms while editing

@@ -324,6 +324,27 @@ private slots:
         QVERIFY(t->isEmpty());
     }
 
+    void fieldAtReadsAnyVisibleRowWithoutMoving()
+    {
+        for (const char *n : {"C", "A", "B"})
+            addCustomer(QString::fromLatin1(n));
+        auto t = table(QStringLiteral("customer.DB"), QStringLiteral("idxBusinessName"));
+        QVERIFY(t->open());
+        QSignalSpy scrolled(t.get(), &Table::afterScroll);
+        QCOMPARE(t->fieldAt(2, QStringLiteral("BusinessName")).toString(), QStringLiteral("C"));
+        QCOMPARE(t->fieldAt(1, QStringLiteral("BusinessUnique")).toLongLong(), 3);
+        QVERIFY(!t->fieldAt(3, QStringLiteral("BusinessName")).isValid());
+        QCOMPARE(t->recNo(), 0);
+        QCOMPARE(scrolled.size(), 0);
+
+        t->last(); // C
+        QVERIFY(t->edit());
+        t->setField(QStringLiteral("Surname"), QStringLiteral("JONES"));
+        QVERIFY(t->post());
+        t->first();
+        QCOMPARE(t->fieldAt(2, QStringLiteral("Surname")).toString(), QStringLiteral("JONES"));
+    }
+
     void navigatingWhileEditingStoresFirst()
     {
         addCustomer(QStringLiteral("A"));
