@@ -1,7 +1,13 @@
 #include "startupwindows.h"
 
+#include "customerpage.h"
 #include "taboutbox.h"
 #include "tcmdata.h"
+#include "tformbookinghistory.h"
+#include "tformcustextras.h"
+#include "tformcustomer.h"
+#include "tformcustsearch.h"
+#include "tformemailextras.h"
 
 namespace {
 
@@ -27,6 +33,12 @@ QObject *createAboutBox(StartupContext &context)
     return new TAboutBox(context.mainForm->flags()->defaultdirectory, system, context.mainForm);
 }
 
+// A window of the data module, owned by the main window.
+template <class Window> QObject *createWindow(StartupContext &context)
+{
+    return new Window(context.data, context.mainForm);
+}
+
 } // namespace
 
 QList<StartupWindow> startupWindows()
@@ -36,7 +48,7 @@ QList<StartupWindow> startupWindows()
     return {
         {15, QStringLiteral("TCMData"), createDataModule},
         {15, QStringLiteral("TMainForm"), createMainForm},
-        {15, QStringLiteral("TFormEmailExtras"), {}},
+        {15, QStringLiteral("TFormEmailExtras"), createWindow<TFormEmailExtras>},
         {15, QStringLiteral("TFormCreditEdit"), {}},
         {20, QStringLiteral("TformInvoiceReport"), {}},
         {20, QStringLiteral("TformInvoiceReport1"), {}},
@@ -52,9 +64,9 @@ QList<StartupWindow> startupWindows()
         {35, QStringLiteral("TFormPdfDisplay"), {}},
         {40, QStringLiteral("TFormEventEdit"), {}},
         {40, QStringLiteral("TFormDeleteEvent"), {}},
-        {45, QStringLiteral("TFormBookingHistory"), {}},
-        {45, QStringLiteral("TformCustSearch"), {}},
-        {50, QStringLiteral("TformCustExtras"), {}},
+        {45, QStringLiteral("TFormBookingHistory"), createWindow<TFormBookingHistory>},
+        {45, QStringLiteral("TformCustSearch"), createWindow<TformCustSearch>},
+        {50, QStringLiteral("TformCustExtras"), createWindow<TformCustExtras>},
         {50, QStringLiteral("TFormColorCombo"), {}},
         {55, QStringLiteral("TformEventLink"), {}},
         {55, QStringLiteral("TFormResource"), {}},
@@ -62,7 +74,7 @@ QList<StartupWindow> startupWindows()
         {65, QStringLiteral("TformEditInvoice"), {}},
         {65, QStringLiteral("TFormSearchInvoice"), {}},
         {70, QStringLiteral("TFormEmailing"), {}},
-        {70, QStringLiteral("TformCustomer"), {}},
+        {70, QStringLiteral("TformCustomer"), createWindow<TformCustomer>},
         {75, QStringLiteral("TFormEventInvoice"), {}},
         {75, QStringLiteral("TformEditLateInvoice"), {}},
         {80, QStringLiteral("TformInvoiceSettings"), {}},
@@ -75,8 +87,14 @@ QList<StartupWindow> startupWindows()
 
 void installMainPages(TMainForm &mainForm, StartupContext &context)
 {
-    Q_UNUSED(mainForm);
-    Q_UNUSED(context);
+    auto *customers = new CustomerPage(context.data);
+    customers->setWindowLookup(
+        [&mainForm](const QString &name) { return mainForm.registeredWindow<QDialog>(name); });
+    mainForm.setPagePanel(MainPage::Customers, customers);
+    mainForm.hooks().customersEntered = [customers] {
+        customers->pageEntered();
+    };
+
     // Each working page installs its content and navigation hooks here:
     //   mainForm.setPagePanel(MainPage::Appointments, <planner page>);
     //   mainForm.hooks().chooseLocation = ...;
