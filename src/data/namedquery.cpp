@@ -6,11 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlRecord>
-#include <QSqlResult>
-
-#include <sqlite3.h>
+#include <QSqlDatabase>
 
 namespace {
 
@@ -289,10 +285,10 @@ bool NamedQuery::prepare()
     for (Piece &p : pieces)
         if (!p.literal)
             p.text.replace(paramPattern(), QStringLiteral("?"));
-    query = std::make_unique<QSqlQuery>(QSqlDatabase::database(connection, false));
-    query->setForwardOnly(true);
-    if (!query->prepare(joinPieces(pieces))) {
-        error = QStringLiteral("%1: %2").arg(objectName(), query->lastError().databaseText());
+    query = std::make_unique<SqliteStatement>();
+    if (!query->prepare(SqliteStatement::handle(QSqlDatabase::database(connection, false)),
+                        joinPieces(pieces))) {
+        error = QStringLiteral("%1: %2").arg(objectName(), query->error());
         query.reset();
         return false;
     }
@@ -319,7 +315,10 @@ bool NamedQuery::bindParams(QString *message)
         std::optional<FieldType> type;
         if (paramTypes.contains(key))
             type = paramTypes.value(key);
-        query->bindValue(i, storedParam(params.value(key), type));
+        if (!query->bind(i, storedParam(params.value(key), type))) {
+            *message = QStringLiteral("%1: %2").arg(objectName(), query->error());
+            return false;
+        }
     }
     return true;
 }
@@ -329,46 +328,46 @@ bool NamedQuery::open()
     close();
     if (!prepare())
         return false;
-    if (!bindParams(&error))
-        return false;
-    if (!query->exec()) {
-        error = QStringLiteral("%1: %2").arg(objectName(), query->lastError().databaseText());
+    if (!bindParams(&error)) {
+        query->reset();
         return false;
     }
 
     // Result column names (repeats numbered) and the schema types they were
     // declared with.
-    const QSqlRecord record = query->record();
-    sqlite3_stmt *stmt = nullptr;
-    const QVariant handle = query->result()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0)
-        stmt = *static_cast<sqlite3_stmt *const *>(handle.constData());
     QVector<std::optional<FieldType>> types;
-    for (int c = 0; c < record.count(); ++c) {
-        QString name = record.fieldName(c);
+    const int count = query->columnCount();
+    for (int c = 0; c < count; ++c) {
+        const QString base = query->columnName(c);
+        QString name = base;
         for (int n = 1; columns.contains(name, Qt::CaseInsensitive); ++n)
-            name = record.fieldName(c) + QStringLiteral("_%1").arg(n);
+            name = base + QStringLiteral("_%1").arg(n);
         columns << name;
         FieldType t;
-        const char *declared = stmt ? sqlite3_column_decltype(stmt, c) : nullptr;
-        if (declared && FieldConvert::typeFromDeclared(QString::fromUtf8(declared), &t))
+        if (FieldConvert::typeFromDeclared(query->declaredType(c), &t))
             types << t;
         else
             types << std::nullopt;
     }
-    while (query->next()) {
-        QVector<QVariant> row(record.count());
-        for (int c = 0; c < record.count(); ++c)
-            row[c] = types[c] ? FieldConvert::fromStorage(FieldDef{QString(), *types[c], 0},
-                                                          query->value(c))
-                              : query->value(c);
-        rows.append(std::move(row));
+    rows.reset(types);
+    QVector<QVariant> row(count);
+    while (query->step()) {
+        for (int c = 0; c < count; ++c)
+            row[c] = query->value(c);
+        rows.append(row);
     }
-    query->finish();
+    const bool failed = query->hasError();
+    if (failed)
+        error = QStringLiteral("%1: %2").arg(objectName(), query->error());
+    query->reset();
+    if (failed) {
+        close();
+        return false;
+    }
     active = true;
-    setPos(rows.isEmpty() ? -1 : 0);
+    setPos(rows.rowCount() == 0 ? -1 : 0);
     atBof = true;
-    atEof = rows.isEmpty();
+    atEof = rows.rowCount() == 0;
     emit afterScroll();
     return true;
 }
@@ -376,7 +375,7 @@ bool NamedQuery::open()
 void NamedQuery::close()
 {
     if (query)
-        query->finish();
+        query->reset();
     active = false;
     columns.clear();
     rows.clear();
@@ -391,23 +390,23 @@ void NamedQuery::setPos(int row)
 
 void NamedQuery::first()
 {
-    setPos(rows.isEmpty() ? -1 : 0);
+    setPos(rows.rowCount() == 0 ? -1 : 0);
     atBof = true;
-    atEof = rows.isEmpty();
+    atEof = rows.rowCount() == 0;
     emit afterScroll();
 }
 
 void NamedQuery::last()
 {
-    setPos(int(rows.size()) - 1);
+    setPos(int(rows.rowCount()) - 1);
     atEof = true;
-    atBof = rows.isEmpty();
+    atBof = rows.rowCount() == 0;
     emit afterScroll();
 }
 
 void NamedQuery::next()
 {
-    if (pos + 1 < rows.size()) {
+    if (pos + 1 < rows.rowCount()) {
         setPos(pos + 1);
         atBof = atEof = false;
         emit afterScroll();
@@ -429,7 +428,7 @@ void NamedQuery::prior()
 
 bool NamedQuery::moveTo(int row)
 {
-    if (row < 0 || row >= rows.size())
+    if (row < 0 || row >= rows.rowCount())
         return false;
     setPos(row);
     atBof = atEof = false;
@@ -442,8 +441,8 @@ bool NamedQuery::locate(const QString &column, const QVariant &value)
     const int c = columnIndex(column);
     if (c < 0)
         return false;
-    for (int r = 0; r < rows.size(); ++r) {
-        const QVariant &v = rows[r][c];
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const QVariant v = rows.value(r, c);
         const bool same = v.isNull()
                               ? value.isNull()
                               : !value.isNull() && (v == value || v.toString() == value.toString());
@@ -468,8 +467,5 @@ QVariant NamedQuery::field(const QString &column) const
 
 QVariant NamedQuery::fieldAt(int row, const QString &column) const
 {
-    const int c = columnIndex(column);
-    if (c < 0 || row < 0 || row >= rows.size())
-        return QVariant();
-    return rows[row][c];
+    return rows.value(row, columnIndex(column));
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "resultcolumns.h"
 #include "schema.h"
+#include "sqlitestatement.h"
 
 #include <QHash>
 #include <QObject>
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -63,8 +64,8 @@ public:
     void last();
     bool eof() const { return atEof; }
     bool bof() const { return atBof; }
-    bool isEmpty() const { return rows.isEmpty(); }
-    int recordCount() const { return int(rows.size()); }
+    bool isEmpty() const { return rows.rowCount() == 0; }
+    int recordCount() const { return rows.rowCount(); }
     int recNo() const { return pos; }
     bool moveTo(int row);
     // First row (from the top) whose column equals the value, compared in the
@@ -90,11 +91,11 @@ private:
     QString storeForm;
     QHash<QString, FieldType> paramTypes; // lower-case names
     QHash<QString, QVariant> params;      // lower-case names
-    std::unique_ptr<QSqlQuery> query;
+    std::unique_ptr<SqliteStatement> query;
     bool prepared = false;
     bool active = false;
     QStringList columns;
-    QVector<QVector<QVariant>> rows;
+    ResultColumns rows;
     int pos = -1;
     bool atBof = true;
     bool atEof = true;

@@ -125,6 +125,16 @@ int SqliteStatement::columnCount() const
     return stmt ? sqlite3_column_count(stmt) : 0;
 }
 
+QString SqliteStatement::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(stmt, column));
+}
+
+QString SqliteStatement::declaredType(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_decltype(stmt, column));
+}
+
 QVariant SqliteStatement::value(int column) const
 {
     switch (sqlite3_column_type(stmt, column)) {

@@ -34,6 +34,8 @@ public:
     qint64 integer(int column) const;
     QVariant value(int column) const; // stored form; null for SQL NULL
     int columnCount() const;
+    QString columnName(int column) const;
+    QString declaredType(int column) const; // empty for an expression
 
     bool hasError() const; // the last prepare, bind or step failed
     int errorCode() const { return code; }

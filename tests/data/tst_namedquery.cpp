@@ -290,6 +290,35 @@ private slots:
         QCOMPARE(q->field("INVOICERAISED"), QVariant(true));
     }
 
+    void oddStoredValuesStillReadBack_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("stamp in ISO form") << "ENDTIME" << QVariant("2024-05-01T11:30:00")
+                                           << QVariant(QDateTime(QDate(2024, 5, 1), QTime(11, 30)));
+        QTest::newRow("blank stamp") << "ENDTIME" << QVariant() << QVariant();
+        QTest::newRow("text in a money field")
+            << "EXPENSES" << QVariant("n/a") << QVariant(qint64(0));
+        QTest::newRow("real in a long integer field")
+            << "SESSIONLENGTH" << QVariant(90.0) << QVariant(qint64(90));
+        QTest::newRow("number") << "IMAGE" << QVariant(2.5) << QVariant(2.5);
+    }
+    void oddStoredValuesStillReadBack()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, stored);
+        QFETCH(QVariant, expected);
+        addEvent(1, "{A}", 3, "11111111", "2024-05-01 10:00:00", "V", 1, "1");
+        fx->exec(QStringLiteral("UPDATE plandb SET \"%1\" = ?").arg(column), {stored});
+        NamedQuery *q = data->QueryBookHistory;
+        q->setParam("CUST", 3);
+        QVERIFY(q->open());
+        QCOMPARE(q->recordCount(), 1);
+        QCOMPARE(q->field(column), expected);
+        QCOMPARE(q->field("STARTTIME"), QVariant(QDateTime(QDate(2024, 5, 1), QTime(10, 0))));
+    }
+
     void otherOpenEventsOfACustomer()
     {
         addEvent(1, "{A}", 3, "11111111", "2024-05-02 10:00:00", "V", 0);
