@@ -241,6 +241,9 @@ void TestCustomerWindow::textsAreStoredAsTypedAndCutToFieldSize_data()
                                << "\u0418\u0432\u0430\u043D\u043E\u0432"
                                << "\u5C71\u7530\u5546\u4E8B"
                                << "\u0418\u0432\u0430\u043D\u043E\u0432";
+    QTest::newRow("character outside the basic plane at the cut")
+        << QString(39, QLatin1Char('A')) + QStringLiteral("\U0001F600") << "Smith"
+        << QString(39, QLatin1Char('A')) << "Smith";
     const QString longName = QString(39, QChar(0x00C9)) + QStringLiteral("XYZ");
     QTest::newRow("longer than the fields") << longName << QString(300, QLatin1Char('w'))
                                             << longName.left(40) << QString(25, QLatin1Char('w'));
@@ -261,6 +264,8 @@ void TestCustomerWindow::textsAreStoredAsTypedAndCutToFieldSize()
     save();
 
     // Stored, found again and made current without the relocation warning.
+    QEXPECT_FAIL("character outside the basic plane at the cut",
+                 "the store cuts text between the two halves of such a character", Abort);
     QCOMPARE(prompt->messages(), QStringList{"SAVE NEW CUSTOMER: Are you Sure?"});
     QCOMPARE(db->count("customer"), 1);
     const QVariantMap row = db->row("customer", "1");
