@@ -106,10 +106,9 @@ TCMData::TCMData(const QString &dataDirectory, QObject *parent)
             QSqlQuery q(db);
             q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
             q.exec(QStringLiteral("PRAGMA busy_timeout=5000"));
-            // A larger page cache and a mapped file keep reading single records
-            // of the big events table cheap.
+            // A larger page cache keeps reading single records of the big
+            // events table cheap.
             q.exec(QStringLiteral("PRAGMA cache_size=-32768"));
-            q.exec(QStringLiteral("PRAGMA mmap_size=268435456"));
         }
     }
 
