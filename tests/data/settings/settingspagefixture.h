@@ -1,0 +1,89 @@
+#pragma once
+
+#include "checktables.h"
+#include "runtimeflags.h"
+#include "scriptedprompt.h"
+#include "settingspage.h"
+#include "tcmdata.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+// A settings page on a fresh database in a temporary folder, with the main
+// window's EXIT button stood in by a plain button, and the scripted prompt.
+struct SettingsPageFixture
+{
+    QTemporaryDir dir;
+    ScriptedPrompt prompt;
+    RunTimeFlags flags;
+    std::unique_ptr<TCMData> data;
+    std::unique_ptr<QPushButton> exit;
+    std::unique_ptr<SettingsPage> page;
+
+    bool setUp()
+    {
+        QString error;
+        if (!prepareDatabase(dir.filePath(QStringLiteral("data")), &error)) {
+            qWarning("%s", qPrintable(error));
+            return false;
+        }
+        Prompts::install(&prompt);
+        flags.defaultdirectory = dir.path();
+        data = std::make_unique<TCMData>(dir.filePath(QStringLiteral("data")));
+        exit = std::make_unique<QPushButton>(QStringLiteral("EXIT"));
+        page = std::make_unique<SettingsPage>(data.get(), &flags);
+        page->setExitButton(exit.get());
+        page->show();
+        return true;
+    }
+
+    ~SettingsPageFixture()
+    {
+        page.reset();
+        Prompts::install(nullptr);
+    }
+
+    template <typename T = QWidget> T *find(const QString &name)
+    {
+        T *child = page->findChild<T *>(name);
+        if (!child)
+            qFatal("no control %s", qPrintable(name));
+        return child;
+    }
+    QLineEdit *edit(const QString &name) { return find<QLineEdit>(name); }
+    void click(const QString &name)
+    {
+        QTest::mouseClick(find<QAbstractButton>(name), Qt::LeftButton);
+    }
+    void type(const QString &name, const QString &text)
+    {
+        QLineEdit *e = edit(name);
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        // Key clicks know ASCII only; other letters arrive as text of a key event.
+        for (QChar c : text) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(e, char(c.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+
+    // A field as the database file holds it.
+    QVariant stored(const QString &field)
+    {
+        QSqlQuery q(data->database());
+        if (!q.exec(QStringLiteral("SELECT \"%1\" FROM settings ORDER BY SettingsUnique LIMIT 1")
+                        .arg(field)) ||
+            !q.next())
+            return QStringLiteral("<no record>");
+        return q.value(0).isNull() ? QVariant() : q.value(0);
+    }
+};
