@@ -1,4 +1,6 @@
 #include "checktables.h"
+#include "datalocation.h"
+#include "formstatus.h"
 #include "singleinstance.h"
 #include "startup.h"
 
@@ -10,11 +12,14 @@ StartupEnvironment StartupEnvironment::system()
 {
     StartupEnvironment env;
     env.startDirectory = QDir::currentPath();
-    env.tableCheck = [](const QString &dataDirectory) {
+    // The tables are checked where the data module will open them.
+    env.dataDirectory = ::dataDirectory(env.startDirectory);
+    env.tableCheck = [](const QString &directory) {
         try {
-            CheckTables(checkOptions(dataDirectory, nullptr));
+            CheckTables(checkOptions(directory, &TFormStatus::progressCallback));
             return true;
-        } catch (const std::exception &) {
+        } catch (...) {
+            // Whatever went wrong, the user is told one fixed message.
             return false;
         }
     };

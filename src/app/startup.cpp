@@ -14,7 +14,9 @@ Startup::Startup(StartupEnvironment environment) : env(std::move(environment))
 {
     initAppResources();
     context.startDirectory = env.startDirectory;
-    context.dataDirectory = QDir(env.startDirectory).filePath(QStringLiteral("data"));
+    context.dataDirectory = env.dataDirectory.isEmpty()
+                                ? QDir(env.startDirectory).filePath(QStringLiteral("data"))
+                                : env.dataDirectory;
     context.environment = env.mainForm;
 }
 

@@ -20,6 +20,7 @@ inline constexpr char ApplicationTitle[] = "QUILLORY";
 struct StartupEnvironment
 {
     QString startDirectory; // the process's current directory
+    QString dataDirectory;  // where the tables live; empty: start directory + "data"
     // Checks the tables of the data directory with the "Data Check" window;
     // false when the check failed for any reason.
     std::function<bool(const QString &dataDirectory)> tableCheck;

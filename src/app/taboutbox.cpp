@@ -1,5 +1,6 @@
 #include "taboutbox.h"
 
+#include "appresources.h"
 #include "progconf.h"
 #include "prompt.h"
 #include "scrollingtext.h"
@@ -13,6 +14,7 @@
 TAboutBox::TAboutBox(const QString &startDirectory, const QString &operatingSystem, QWidget *parent)
     : QDialog(parent), system(operatingSystem)
 {
+    initAppResources();
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);

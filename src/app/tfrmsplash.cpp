@@ -1,5 +1,7 @@
 #include "tfrmsplash.h"
 
+#include "appresources.h"
+
 #include <QApplication>
 #include <QImageReader>
 #include <QLabel>
@@ -23,6 +25,7 @@ QPixmap loadPicture(const QString &path)
 Tfrmsplash::Tfrmsplash(const QString &picturePath, QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
+    initAppResources();
     setObjectName(QStringLiteral("frmsplash"));
     setAccessibleName(QStringLiteral("LOADING"));
     auto *layout = new QVBoxLayout(this);

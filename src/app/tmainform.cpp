@@ -1,5 +1,6 @@
 #include "tmainform.h"
 
+#include "appresources.h"
 #include "operatingsystem.h"
 #include "printercheck.h"
 #include "prompt.h"
@@ -58,6 +59,7 @@ MainFormEnvironment MainFormEnvironment::system()
 TMainForm::TMainForm(TCMData *data, MainFormEnvironment environment, QWidget *parent)
     : QMainWindow(parent), cm(data), env(std::move(environment)), runtime(this)
 {
+    initAppResources();
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Quillory"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/quillory.png")));
@@ -267,7 +269,7 @@ void TMainForm::formCreate()
         hook.labelPrintEnabled(labelPrint);
 
     if (cm) {
-        cm->setLocationSource([this] { return runtime.elocation; });
+        cm->setRunTimeFlags(&runtime);
         const QList<Table *> tables = tablesOpenedAtCreation(*cm);
         cm->PlannerTable->open();
         cm->PlannerTable->setFiltered(true);

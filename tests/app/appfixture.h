@@ -1,0 +1,86 @@
+#pragma once
+
+#include "checktables.h"
+#include "tcmdata.h"
+#include "tmainform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTime>
+
+#include <memory>
+
+// A start directory in a temporary folder with a checked quillory.db under
+// "data", a data module on it and a main window environment that names the
+// given printers.
+struct AppFixture
+{
+    QTemporaryDir dir;
+    std::unique_ptr<TCMData> data;
+
+    AppFixture()
+    {
+        QString error;
+        if (!prepareDatabase(dataDirectory(), &error))
+            qFatal("prepareDatabase failed: %s", qPrintable(error));
+    }
+
+    QString startDirectory() const { return dir.path(); }
+    QString dataDirectory() const { return dir.filePath(QStringLiteral("data")); }
+
+    TCMData &module()
+    {
+        if (!data)
+            data = std::make_unique<TCMData>(dataDirectory());
+        return *data;
+    }
+
+    MainFormEnvironment environment(const QStringList &printers = {QStringLiteral("PDF")},
+                                    const QString &system = QStringLiteral("Debian GNU/Linux 12"))
+    {
+        MainFormEnvironment env;
+        env.printerNames = [printers] {
+            return printers;
+        };
+        const QString start = startDirectory();
+        env.currentDirectory = [start] {
+            return start;
+        };
+        env.operatingSystemName = [system] {
+            return system;
+        };
+        env.labelBackends = [](const QString &, const QString &) {
+            return std::unique_ptr<LabelBackend>();
+        };
+        return env;
+    }
+
+    // Rows written straight through a table object of a second module, as
+    // another run of the program would have left them.
+    void addRow(const QString &table, const QVariantMap &fields)
+    {
+        TCMData other(dataDirectory());
+        Table *t = other.findChild<Table *>(table);
+        if (!t) {
+            for (Table *candidate : other.findChildren<Table *>())
+                if (candidate->definition().name.compare(table, Qt::CaseInsensitive) == 0)
+                    t = candidate;
+        }
+        QVERIFY2(t, qPrintable(table));
+        QVERIFY(t->open());
+        QVERIFY(t->insert());
+        for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+            t->setField(it.key(), it.value());
+        QVERIFY2(t->post(), qPrintable(t->lastError()));
+        t->close();
+    }
+
+    void writeFile(const QString &name, const QByteArray &bytes = "x")
+    {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+};
