@@ -1,5 +1,6 @@
 #include "keyringsession.h"
 #include "mailpassword.h"
+#include "settingspagefixture.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -12,6 +13,8 @@ private slots:
     void initTestCase();
     void storesReadsAndRemoves();
     void accountsAreKeptApart();
+    void settingsPageKeepsOnlyAMarker();
+    void clearTextPasswordMovesToTheSecretStore();
 
 private:
     struct Fetched
@@ -83,5 +86,65 @@ void TestMailPassword::accountsAreKeptApart()
     QCOMPARE(fetch(one).password, QStringLiteral("alpha"));
 }
 
-QTEST_GUILESS_MAIN(TestMailPassword)
+void TestMailPassword::settingsPageKeepsOnlyAMarker()
+{
+    SettingsPageFixture f;
+    QVERIFY(f.setUp());
+    QSignalSpy done(f.page.get(), &SettingsPage::passwordSaveFinished);
+    f.click(QStringLiteral("imgEmail"));
+    f.type(QStringLiteral("eHost"), QStringLiteral("smtp.studio.example"));
+    f.type(QStringLiteral("ePortNumber"), QStringLiteral("465"));
+    f.type(QStringLiteral("ePassword"), QStringLiteral("c0rrect-h0rse"));
+    f.type(QStringLiteral("eFromAddress"), QStringLiteral("zoe@studio.example"));
+    f.type(QStringLiteral("eReplyTo"), QStringLiteral("zoe@studio.example"));
+    f.click(QStringLiteral("btnSaveEmail"));
+    QVERIFY(done.wait(20000));
+    QVERIFY(f.prompt.messages().isEmpty());
+    QCOMPARE(f.stored(QStringLiteral("Password")), QVariant(MailPassword::StoredMarker));
+    MailPassword reader(f.data->dataDirectory());
+    QCOMPARE(fetch(reader).password, QStringLiteral("c0rrect-h0rse"));
+
+    // Reopened: the edit is empty and says a password is kept; saving
+    // without touching it keeps the password.
+    f.click(QStringLiteral("imgEmail"));
+    QCOMPARE(f.edit(QStringLiteral("ePassword"))->text(), QString());
+    QCOMPARE(f.edit(QStringLiteral("ePassword"))->placeholderText(),
+             QStringLiteral("(saved in the desktop's secret store)"));
+    f.type(QStringLiteral("eUserID"), QStringLiteral("zoe"));
+    f.click(QStringLiteral("btnSaveEmail"));
+    QVERIFY(!done.wait(300));
+    QCOMPARE(f.stored(QStringLiteral("Password")), QVariant(MailPassword::StoredMarker));
+    QCOMPARE(fetch(reader).password, QStringLiteral("c0rrect-h0rse"));
+
+    // Emptying the edit removes it.
+    f.click(QStringLiteral("imgEmail"));
+    f.type(QStringLiteral("ePassword"), QStringLiteral("x"));
+    QTest::keyClick(f.edit(QStringLiteral("ePassword")), Qt::Key_Backspace);
+    f.click(QStringLiteral("btnSaveEmail"));
+    QVERIFY(done.wait(20000));
+    QCOMPARE(f.stored(QStringLiteral("Password")), QVariant());
+    QVERIFY(!fetch(reader).found);
+}
+
+void TestMailPassword::clearTextPasswordMovesToTheSecretStore()
+{
+    SettingsPageFixture f;
+    QVERIFY(f.setUp());
+    // A record written before passwords went to the secret store.
+    QSqlQuery q(f.data->database());
+    QVERIFY(q.exec(QStringLiteral(
+        "INSERT INTO settings (CompanyName, Host, PortNumber, FromAddress, ReplyTo, Password) "
+        "VALUES ('OLD', 'smtp.old.example', 25, 'a@old.example', 'a@old.example', 'plain-old')")));
+    QVERIFY(f.data->TableSettings->refresh());
+    QSignalSpy done(f.page.get(), &SettingsPage::passwordSaveFinished);
+    f.click(QStringLiteral("imgEmail"));
+    QCOMPARE(f.edit(QStringLiteral("ePassword"))->text(), QString());
+    f.click(QStringLiteral("btnSaveEmail"));
+    QVERIFY(done.wait(20000));
+    QCOMPARE(f.stored(QStringLiteral("Password")), QVariant(MailPassword::StoredMarker));
+    MailPassword reader(f.data->dataDirectory());
+    QCOMPARE(fetch(reader).password, QStringLiteral("plain-old"));
+}
+
+QTEST_MAIN(TestMailPassword)
 #include "tst_mailpassword.moc"
