@@ -139,8 +139,13 @@ bool toStorage(const FieldDef &field, const QVariant &value, QVariant *stored, Q
     case FieldType::Alpha:
     case FieldType::Memo: {
         QString text = value.toString();
-        if (field.type == FieldType::Alpha && field.size > 0 && text.size() > field.size)
-            text.truncate(field.size);
+        if (field.type == FieldType::Alpha && field.size > 0 && text.size() > field.size) {
+            // Never keep half of a character written as two UTF-16 units.
+            int cut = field.size;
+            if (text[cut - 1].isHighSurrogate())
+                --cut;
+            text.truncate(cut);
+        }
         if (!text.isEmpty())
             *stored = text;
         return true;

@@ -206,6 +206,14 @@ private slots:
                  QStringLiteral("AB12 3CD"));
         QCOMPARE(fx->scalar(QStringLiteral("SELECT Comments FROM customer")).toString(),
                  longComment);
+
+        // A character outside the basic plane that would be split at the cut is left out.
+        QVERIFY(t->edit());
+        t->setField(QStringLiteral("Postcode"), QStringLiteral("AB12 3C\U0001F600"));
+        t->setField(QStringLiteral("Surname"), QStringLiteral("SMITH\U0001F600"));
+        QVERIFY(t->post());
+        QCOMPARE(t->field(QStringLiteral("Postcode")).toString(), QStringLiteral("AB12 3C"));
+        QCOMPARE(t->field(QStringLiteral("Surname")).toString(), QStringLiteral("SMITH\U0001F600"));
     }
 
     void minimumRefusesAndKeepsTheEdit_data()
