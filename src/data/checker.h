@@ -31,7 +31,7 @@ public:
 
     // Tables with at most this many rows get a full structural check of their
     // pages at every start; larger ones a light read of their first and last row.
-    static constexpr qint64 FullCheckRowLimit = 20000;
+    static constexpr qint64 FullCheckRowLimit = 5000;
 
 private:
     struct Registration

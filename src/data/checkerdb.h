@@ -70,6 +70,33 @@ bool isBusy(const QSqlError &error);
 
 // Shared by the parts of the checker's store work.
 namespace detail {
+struct Column
+{
+    QString name;
+    QString type; // declared type, upper case
+    int pk = 0;   // position in the primary key, 0 when not in it
+};
+QList<Column> columnsOf(QSqlDatabase &db, const QString &table);
+QString literal(const QVariant &value);
+qint64 scalar(QSqlDatabase &db, const QString &sql, bool *ok = nullptr);
+
+// Whether the rows can stay where they are: same fields in the same order,
+// same kinds of value, same key; only sizes, defaults and minimums differ.
+bool canChangeInPlace(const TableDef &def, const StoredTable &stored, const QList<Column> &old);
+Result changeInPlace(QSqlDatabase &db, const TableDef &def, const StoredTable &stored,
+                     const QList<Column> &old, const QString &stamp, QStringList *notes);
+
+// A larger page cache and sorting threads while a big table is copied.
+class StoreTuning
+{
+public:
+    explicit StoreTuning(QSqlDatabase &db);
+    ~StoreTuning();
+
+private:
+    QSqlDatabase &db;
+    qint64 cacheSize;
+};
 Result failure(const QString &what, const QSqlError &error);
 bool run(QSqlDatabase &db, const QString &sql, Result *result, const QString &what);
 bool createIndexes(QSqlDatabase &db, const TableDef &def, Result *result);

@@ -14,26 +14,6 @@ using namespace detail;
 
 namespace {
 
-struct OldColumn
-{
-    QString name;
-    QString type; // declared type, upper case
-};
-
-QString literal(const QVariant &v)
-{
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    if (v.typeId() == QMetaType::QString) {
-        QString s = v.toString();
-        s.replace(QLatin1Char('\''), QLatin1String("''"));
-        return QLatin1Char('\'') + s + QLatin1Char('\'');
-    }
-    if (v.typeId() == QMetaType::Double)
-        return QString::number(v.toDouble(), 'g', 17);
-    return QString::number(v.toLongLong());
-}
-
 bool realAffinity(const QString &type)
 {
     return type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("FLOA")) ||
@@ -42,7 +22,7 @@ bool realAffinity(const QString &type)
 
 // The value of an old column in the new field's form, and the condition under
 // which that conversion loses nothing.
-std::pair<QString, QString> conversion(const FieldDef &field, const OldColumn &old)
+std::pair<QString, QString> conversion(const FieldDef &field, const Column &old)
 {
     const QString x = quoted(old.name);
     if (old.type.compare(Schema::declaredType(field), Qt::CaseInsensitive) == 0)
@@ -75,25 +55,6 @@ std::pair<QString, QString> conversion(const FieldDef &field, const OldColumn &o
     default: // whole numbers: long integer, autoincrement, time
         return {QStringLiteral("CAST(%1 AS INTEGER)").arg(x), exactInteger};
     }
-}
-
-QList<OldColumn> columnsOf(QSqlDatabase &db, const QString &table)
-{
-    QList<OldColumn> cols;
-    QSqlQuery q(db);
-    if (q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table))))
-        while (q.next())
-            cols.append({q.value(1).toString(), q.value(2).toString().toUpper()});
-    return cols;
-}
-
-qint64 scalar(QSqlDatabase &db, const QString &sql, bool *ok = nullptr)
-{
-    QSqlQuery q(db);
-    const bool good = q.exec(sql) && q.next();
-    if (ok)
-        *ok = good;
-    return good ? q.value(0).toLongLong() : 0;
 }
 
 // Copies rows one by one so that a row breaking the key or a minimum goes to
@@ -142,14 +103,18 @@ Result restructure(QSqlDatabase &db, const TableDef &def, const StoredTable &sto
 {
     const QString what =
         QStringLiteral("Table %1 could not be brought to its new structure").arg(def.fileName);
-    const QList<OldColumn> old = columnsOf(db, stored.name);
+    const QList<Column> old = columnsOf(db, stored.name);
     if (old.isEmpty())
         return failure(what, db.lastError());
+    if (canChangeInPlace(def, stored, old))
+        return changeInPlace(db, def, stored, old, stamp, notes);
+    // The rows are copied into a new table: give the copy room to work in.
+    const StoreTuning tuning(db);
 
     QStringList insertCols, selectExprs, fits, dropped;
     for (int i = 0; i < def.fields.size(); ++i) {
         const FieldDef &f = def.fields[i];
-        auto it = std::find_if(old.begin(), old.end(), [&f](const OldColumn &c) {
+        auto it = std::find_if(old.begin(), old.end(), [&f](const Column &c) {
             return c.name.compare(f.name, Qt::CaseInsensitive) == 0;
         });
         if (it == old.end())
@@ -163,7 +128,7 @@ Result restructure(QSqlDatabase &db, const TableDef &def, const StoredTable &sto
         if (check && check->minimum)
             fits << QStringLiteral("(%1 IS NULL OR %1 >= %2)").arg(expr, literal(*check->minimum));
     }
-    for (const OldColumn &c : old)
+    for (const Column &c : old)
         if (def.fieldIndex(c.name) < 0)
             dropped << quoted(c.name);
 

@@ -205,6 +205,28 @@ private slots:
             << "2|{b}"
             << "SELECT LOCATIONKEY, PLANNERKEY FROM plandb_rejected_" + stamp << "-1|{a}";
 
+        // The same two changes where the rows have to move to a new table.
+        QTest::newRow("copied rows: text cut")
+            << "customer" << Mutation([removeField](TableDef &t) {
+                   t.fields[9].size = 20;
+                   removeField(QStringLiteral("Comments"))(t);
+               })
+            << QStringList{"INSERT INTO customer (BusinessUnique, Postcode) VALUES "
+                           "(4, 'AB12 3CDXYZ')"}
+            << int(StatusModify) << "SELECT BusinessUnique, Postcode, Comments FROM customer"
+            << "4|AB12 3CD|" << QString() << QString();
+
+        QTest::newRow("copied rows: below a new minimum set aside")
+            << "plandb" << Mutation([removeField](TableDef &t) {
+                   t.checks[0].minimum.reset();
+                   removeField(QStringLiteral("INVOICERAISED"))(t);
+               })
+            << QStringList{"INSERT INTO plandb (LOCATIONKEY, PLANNERKEY) VALUES (-1, '{a}')",
+                           "INSERT INTO plandb (LOCATIONKEY, PLANNERKEY) VALUES (2, '{b}')"}
+            << int(StatusModify) << "SELECT LOCATIONKEY, PLANNERKEY FROM plandb"
+            << "2|{b}"
+            << "SELECT LOCATIONKEY, PLANNERKEY FROM plandb_rejected_" + stamp << "-1|{a}";
+
         QTest::newRow("rows clashing on a new key set aside")
             << "plandb" << Mutation([](TableDef &t) { t.key.reset(); })
             << QStringList{"INSERT INTO plandb (LOCATIONKEY, PLANNERKEY, CUSTOMERunique, "
