@@ -20,6 +20,10 @@ IndexDef index(const char *n, QList<int> fields, bool descending = false)
 {
     return {QString::fromLatin1(n), std::move(fields), descending};
 }
+IndexDef exact(const char *n, QList<int> fields)
+{
+    return {QString::fromLatin1(n), std::move(fields), false, true};
+}
 IndexDef key(QList<int> fields)
 {
     return {QString(), std::move(fields), false};
@@ -124,6 +128,9 @@ QList<TableDef> buildTables()
                dflt(12, false), dflt(16, false), dflt(19, false), dflt(22, false),
                dflt(24, false), dflt(26, false), dflt(27, false), dflt(28, i64(0))}});
 
+    // An invoice is looked up by its number.
+    t.last().extraIndexes = {exact("byNumber", {3})};
+
     t.append({"location", "location.DB", "DBWINUS0",
               {of("LocationResource", FT::AutoInc), of("CustomerUnique", FT::LongInt),
                alpha("LocationName", 75), alpha("LocationAddress1", 40),
@@ -150,8 +157,9 @@ QList<TableDef> buildTables()
                index("idxPlannerKey", {2})},
               {minDflt(1, i64(0), i64(0)), dflt(6, false), dflt(15, true), dflt(18, false)}});
 
-    // The planner reads one location's days at a time.
-    t.last().extraIndexes = {index("byLocationStart", {1, 7})};
+    // The planner and the print-out read one location's days at a time; an
+    // event group is looked up by its barcode.
+    t.last().extraIndexes = {index("byLocationStart", {1, 7, 8}), exact("byBarcode", {5})};
 
     t.append({"resource", "resource.db", "DBWINUS0",
               {of("ResourceUnique", FT::AutoInc), of("ResNumber", FT::LongInt),
@@ -356,7 +364,7 @@ QStringList createIndexSql(const TableDef &table)
         for (int n : index.fields) {
             const FieldDef &f = table.fields[n - 1];
             QString col = quoted(f.name);
-            if (f.type == FieldType::Alpha || f.type == FieldType::Memo)
+            if ((f.type == FieldType::Alpha || f.type == FieldType::Memo) && !index.exactCase)
                 col += QStringLiteral(" COLLATE NOCASE");
             if (index.descending)
                 col += QStringLiteral(" DESC");

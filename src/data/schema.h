@@ -37,6 +37,9 @@ struct IndexDef
     QString name;          // documented name; empty for the key
     QList<int> fields;     // 1-based field numbers, in key order
     bool descending = false;
+    // Extra indexes only: compare text with case, as "=" in a query does, so
+    // lookups by barcode or invoice number can use them.
+    bool exactCase = false;
 };
 
 // A default and/or a minimum of one field. Values are in the field's natural
