@@ -1,6 +1,9 @@
 #include "startupwindows.h"
 
+#include "clock.h"
 #include "customerpage.h"
+#include "plannerpage.h"
+#include "prompt.h"
 #include "taboutbox.h"
 #include "tcmdata.h"
 #include "tformbookinghistory.h"
@@ -8,6 +11,9 @@
 #include "tformcustomer.h"
 #include "tformcustsearch.h"
 #include "tformemailextras.h"
+#include "tformresource.h"
+
+#include <QDialog>
 
 namespace {
 
@@ -37,6 +43,40 @@ QObject *createAboutBox(StartupContext &context)
 template <class Window> QObject *createWindow(StartupContext &context)
 {
     return new Window(context.data, context.mainForm);
+}
+
+QObject *createFormResource(StartupContext &context)
+{
+    TMainForm *main = context.mainForm;
+    auto *chooser = new TFormResource(context.data->TableResource, main->flags(), main);
+    if (auto *planner = qobject_cast<PlannerPage *>(main->pagePanel(MainPage::Appointments)))
+        QObject::connect(chooser, &TFormResource::resourceSelected, planner,
+                         [planner](int, const QString &name) {
+                             planner->setTitle(PlannerView::resourceTitle(name));
+                         });
+    return chooser;
+}
+
+// The Appointments Editor page and the steps the main window runs for it.
+void installAppointmentsPage(TMainForm &mainForm, StartupContext &context)
+{
+    auto *planner = new PlannerPage(context.data->PlannerTable, context.data->connectionName(),
+                                    mainForm.flags());
+    mainForm.setPagePanel(MainPage::Appointments, planner);
+    TMainForm::Hooks &hooks = mainForm.hooks();
+    hooks.plannerStart = [planner] {
+        planner->showDay(Clock::today());
+    };
+    hooks.plannerHoursSet = [planner](const PlannerHours &hours) {
+        planner->setWorkingHours(hours.startHour, hours.endHour);
+    };
+    hooks.chooseLocation = [&mainForm] {
+        auto *chooser = mainForm.registeredWindow<TFormResource>(QStringLiteral("TFormResource"));
+        return chooser && Prompts::showModal(chooser) == QDialog::Accepted;
+    };
+    hooks.appointmentsEntered = [planner] {
+        planner->showDay(Clock::today());
+    };
 }
 
 } // namespace
@@ -69,7 +109,7 @@ QList<StartupWindow> startupWindows()
         {50, QStringLiteral("TformCustExtras"), createWindow<TformCustExtras>},
         {50, QStringLiteral("TFormColorCombo"), {}},
         {55, QStringLiteral("TformEventLink"), {}},
-        {55, QStringLiteral("TFormResource"), {}},
+        {55, QStringLiteral("TFormResource"), createFormResource},
         {60, QStringLiteral("TFormDeleteInvoice"), {}},
         {65, QStringLiteral("TformEditInvoice"), {}},
         {65, QStringLiteral("TFormSearchInvoice"), {}},
@@ -87,6 +127,8 @@ QList<StartupWindow> startupWindows()
 
 void installMainPages(TMainForm &mainForm, StartupContext &context)
 {
+    installAppointmentsPage(mainForm, context);
+
     auto *customers = new CustomerPage(context.data);
     customers->setWindowLookup(
         [&mainForm](const QString &name) { return mainForm.registeredWindow<QDialog>(name); });

@@ -175,7 +175,10 @@ void Checker::closeDatabase()
 bool Checker::repair(int current, const QString &name, const QString &problem)
 {
     const QString file = databaseFile(dataDirectory);
-    const QString aside = file + QStringLiteral(".damaged-") + stamp();
+    QString aside = file + QStringLiteral(".damaged-") + stamp();
+    for (int n = 2; QFile::exists(aside); ++n)
+        aside =
+            file + QStringLiteral(".damaged-") + stamp() + QLatin1Char('-') + QString::number(n);
     if (repaired) { // a second fault after one rebuild: stop rather than loop
         error = problem;
         return false;
@@ -268,7 +271,7 @@ CheckerDb::Result Checker::bringToDefinition(int current, const TableDef &def)
         return r;
     const CheckerDb::Difference diff = CheckerDb::compare(def, catalog);
     if (diff != CheckerDb::Difference::Missing) {
-        r = CheckerDb::inspect(db, def, FullCheckRowLimit);
+        r = CheckerDb::examine(db, def, FullCheckRowLimit);
         if (!r.ok)
             return r;
     }

@@ -178,7 +178,7 @@ Difference compare(const TableDef &def, const Catalog &catalog)
     return Difference::None;
 }
 
-Result inspect(QSqlDatabase &db, const TableDef &def, qint64 fullCheckRowLimit)
+Result examine(QSqlDatabase &db, const TableDef &def, qint64 fullCheckRowLimit)
 {
     const QString what = QStringLiteral("Table %1 could not be read").arg(def.fileName);
     QSqlQuery q(db);

@@ -47,7 +47,7 @@ Difference compare(const TableDef &def, const Catalog &catalog);
 
 // Light or full look at one table. Tables with more rows than the limit get the
 // light look (first and last row readable) so a large store still starts quickly.
-Result inspect(QSqlDatabase &db, const TableDef &def, qint64 fullCheckRowLimit);
+Result examine(QSqlDatabase &db, const TableDef &def, qint64 fullCheckRowLimit);
 
 Result create(QSqlDatabase &db, const TableDef &def);
 // Brings the secondary indexes (documented and extra) to the definition.
