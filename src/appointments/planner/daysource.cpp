@@ -122,6 +122,12 @@ bool PlannerDaySource::readItems()
     return true;
 }
 
+bool PlannerDaySource::narrowTable()
+{
+    error.clear();
+    return events && setRangeFor(QDate());
+}
+
 bool PlannerDaySource::reload()
 {
     error.clear();

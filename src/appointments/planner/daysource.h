@@ -35,6 +35,9 @@ public:
     QDate firstDay() const { return first; }
     int days() const { return count; }
 
+    // Narrows the events table to the shown days without reading items; on a
+    // closed table this takes effect when it opens.
+    bool narrowTable();
     // Re-reads the records of the shown days.
     bool reload();
     const QVector<PlannerItem> &items() const { return list; }

@@ -138,6 +138,7 @@ PlannerPage::PlannerPage(Table *plannerTable, const QString &connectionName, Run
     // shown days only.
     showTexts(1);
     source->setShownDays(state.firstDay(), state.days());
+    source->narrowTable();
     grid->setDays(state.firstDay(), state.days());
     grid->setTimeScale(TimeScales::compute(startHour, endHour, unit));
     setTitle(PlannerView::defaultTitle());

@@ -1,0 +1,155 @@
+// The planner page and the location chooser inside the real main window:
+// "&APPOINTMENTS EDITOR" runs the chooser, SELECT opens the page on that
+// location's diary, CANCEL leaves the main menu.
+#include "checktables.h"
+#include "clock.h"
+#include "plannerpage.h"
+#include "plannerwidget.h"
+#include "scriptedprompt.h"
+#include "startupwindows.h"
+#include "tcmdata.h"
+#include "tformresource.h"
+#include "tmainform.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+class PlannerInstallTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void selectOpensThePageOnThatLocation();
+    void cancelKeepsTheMainMenu();
+
+private:
+    void sql(const QString &text, const QVariantList &values = {});
+    void pressSelectOn(int row);
+
+    QTemporaryDir dir;
+    ScriptedPrompt prompt;
+    StartupContext context;
+    std::unique_ptr<TCMData> data;
+    std::unique_ptr<TMainForm> form;
+    PlannerPage *page = nullptr;
+};
+
+void PlannerInstallTest::sql(const QString &text, const QVariantList &values)
+{
+    QSqlQuery q(data->database());
+    q.prepare(text);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    QVERIFY2(q.exec(), qPrintable(text));
+}
+
+void PlannerInstallTest::init()
+{
+    Clock::setSource([] { return QDateTime(QDate(2024, 9, 2), QTime(8, 0)); });
+    const QString dataDir = QDir(dir.path()).filePath(QStringLiteral("data"));
+    QString error;
+    QVERIFY2(prepareDatabase(dataDir, &error), qPrintable(error));
+    data = std::make_unique<TCMData>(dataDir);
+    // Working hours 10:00 to 16:00; two locations, an event at each today.
+    sql("INSERT INTO settings (StartTime, EndTime) VALUES (?, ?)", {36000000, 57600000});
+    sql("INSERT INTO resource (ResName) VALUES ('MAIN HALL'), ('KITCHEN')");
+    sql("INSERT INTO plandb (LOCATIONKEY, PLANNERKEY, STARTTIME, ENDTIME, SUBJECT) VALUES "
+        "(1, '{A}', '2024-09-02 11:00:00', '2024-09-02 12:00:00', 'HALL CLASS'), "
+        "(2, '{K}', '2024-09-02 12:00:00', '2024-09-02 13:00:00', 'COOKERY')");
+    Prompts::install(&prompt);
+
+    MainFormEnvironment env;
+    env.printerNames = [] {
+        return QStringList{QStringLiteral("PDF")};
+    };
+    const QString start = dir.path();
+    env.currentDirectory = [start] {
+        return start;
+    };
+    env.operatingSystemName = [] {
+        return QStringLiteral("Debian GNU/Linux 12");
+    };
+    env.labelBackends = [](const QString &, const QString &) {
+        return std::unique_ptr<LabelBackend>();
+    };
+    context.startDirectory = start;
+    context.dataDirectory = dataDir;
+    context.environment = env;
+    context.data = data.get();
+    form = std::make_unique<TMainForm>(data.get(), env);
+    context.mainForm = form.get();
+    installMainPages(*form, context);
+    form->formCreate();
+    for (const StartupWindow &slot : startupWindows()) {
+        if (slot.name == QLatin1String("TFormResource"))
+            form->registerWindow(slot.name, static_cast<QWidget *>(slot.create(context)));
+    }
+    page = qobject_cast<PlannerPage *>(form->pagePanel(MainPage::Appointments));
+    QVERIFY(page);
+    form->resize(1200, 900);
+    form->show();
+}
+
+void PlannerInstallTest::cleanup()
+{
+    form.reset();
+    data.reset();
+    Prompts::install(nullptr);
+    Clock::setSource({});
+}
+
+void PlannerInstallTest::pressSelectOn(int row)
+{
+    prompt.handleModal([row](QDialog *dialog) {
+        dialog->show();
+        auto *chooser = qobject_cast<TFormResource *>(dialog);
+        chooser->setCurrentRow(row);
+        QTest::mouseClick(chooser->findChild<QPushButton *>("btnSelect"), Qt::LeftButton);
+        return dialog->result();
+    });
+}
+
+void PlannerInstallTest::selectOpensThePageOnThatLocation()
+{
+    // The working hours of the settings, one more hour each side.
+    QCOMPARE(page->planner()->timeScale(), TimeScales::compute(10, 16, 30));
+    pressSelectOn(1);
+    QTest::mouseClick(form->findChild<QPushButton *>("btnAppointments"), Qt::LeftButton);
+    QCOMPARE(form->activePage(), MainPage::Appointments);
+    QCOMPARE(form->flags()->elocation, QStringLiteral("2"));
+    QCOMPARE(page->title(), QStringLiteral(" Appointments Editor - KITCHEN"));
+    QCOMPARE(page->planner()->firstDay(), QDate(2024, 9, 2));
+    QVERIFY(!page->planner()->itemRect("{K}").isEmpty());
+    QVERIFY(page->planner()->itemRect("{A}").isEmpty());
+
+    QTest::mouseClick(form->findChild<QPushButton *>("btnAppointmentsExit"), Qt::LeftButton);
+    pressSelectOn(0);
+    QTest::mouseClick(form->findChild<QPushButton *>("btnAppointments"), Qt::LeftButton);
+    QCOMPARE(page->title(), QStringLiteral(" Appointments Editor - MAIN HALL"));
+    QVERIFY(!page->planner()->itemRect("{A}").isEmpty());
+    QVERIFY(page->planner()->itemRect("{K}").isEmpty());
+}
+
+void PlannerInstallTest::cancelKeepsTheMainMenu()
+{
+    prompt.handleModal([](QDialog *dialog) {
+        dialog->show();
+        QTest::mouseClick(dialog->findChild<QPushButton *>("btnCancel"), Qt::LeftButton);
+        return dialog->result();
+    });
+    QTest::mouseClick(form->findChild<QPushButton *>("btnAppointments"), Qt::LeftButton);
+    QCOMPARE(form->activePage(), MainPage::MainMenu);
+    QCOMPARE(form->flags()->elocation, QStringLiteral("1"));
+    QCOMPARE(prompt.calls.value(0).window, QStringLiteral("TFormResource"));
+}
+
+QTEST_MAIN(PlannerInstallTest)
+#include "tst_plannerinstall.moc"
