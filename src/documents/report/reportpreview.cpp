@@ -3,22 +3,49 @@
 #include "prompt.h"
 #include "reportrenderer.h"
 
-#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+
+ReportPreviewDialog::ReportPreviewDialog(QWidget *parent) : QPrintPreviewDialog(parent)
+{
+    setObjectName(QStringLiteral("ReportPreview"));
+    pagesView = findChild<QPrintPreviewWidget *>();
+    connect(this, &QPrintPreviewDialog::paintRequested, this, &ReportPreviewDialog::paintPages);
+}
+
+void ReportPreviewDialog::setReport(const PreparedReport &report)
+{
+    current = report;
+    ReportRenderer::setUpPrinter(*printer(), current);
+    if (!current.isNull())
+        setWindowTitle(current.layout().documentName());
+    if (pagesView)
+        pagesView->updatePreview();
+}
+
+int ReportPreviewDialog::previewPageCount() const
+{
+    return pagesView ? pagesView->pageCount() : 0;
+}
+
+int ReportPreviewDialog::showModal()
+{
+    return Prompts::showModal(this);
+}
+
+void ReportPreviewDialog::paintPages(QPrinter *target)
+{
+    if (!current.isNull())
+        ReportRenderer::print(current, *target);
+}
 
 namespace ReportPreview {
 
 int show(const PreparedReport &report, QWidget *parent)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    ReportRenderer::setUpPrinter(printer, report);
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setObjectName(QStringLiteral("ReportPreview"));
-    if (!report.isNull())
-        dialog.setWindowTitle(report.layout().documentName());
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&report](QPrinter *target) { ReportRenderer::print(report, *target); });
-    return Prompts::showModal(&dialog);
+    ReportPreviewDialog dialog(parent);
+    dialog.setReport(report);
+    return dialog.showModal();
 }
 
 } // namespace ReportPreview

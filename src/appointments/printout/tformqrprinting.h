@@ -1,0 +1,27 @@
+#pragma once
+
+#include "printoutrules.h"
+#include "reportpreview.h"
+
+#include <QDate>
+
+// The events listing in its print preview: created once, filled and shown
+// each time the print-out prints.
+class TFormQRprinting : public ReportPreviewDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormQRprinting(QWidget *parent = nullptr);
+
+    // The "FROM: " and "TO: " lines of the title band.
+    void setRange(const QDate &from, const QDate &to);
+    QDate from() const { return first; }
+    QDate to() const { return last; }
+
+    // Lays the listing out for the events and shows the preview until it is closed.
+    int previewEvents(const QList<ListedEvent> &events);
+
+private:
+    QDate first;
+    QDate last;
+};
