@@ -264,8 +264,6 @@ void TestCustomerWindow::textsAreStoredAsTypedAndCutToFieldSize()
     save();
 
     // Stored, found again and made current without the relocation warning.
-    QEXPECT_FAIL("character outside the basic plane at the cut",
-                 "the store cuts text between the two halves of such a character", Abort);
     QCOMPARE(prompt->messages(), QStringList{"SAVE NEW CUSTOMER: Are you Sure?"});
     QCOMPARE(db->count("customer"), 1);
     const QVariantMap row = db->row("customer", "1");

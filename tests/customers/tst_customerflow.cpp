@@ -1,0 +1,189 @@
+#include "checktables.h"
+#include "scriptedprompt.h"
+#include "startup.h"
+#include "tcmdata.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The customer file through the program as started: the main window with the
+// customer page installed and the windows created once at start-up. A new
+// user enters a customer with defaults and an extra address, leaves the page
+// and finds the customer in the appointment window's pick list, then finds it
+// again by name.
+class TestCustomerFlow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void theWindowsAreCreatedAtStartUp();
+    void newUserEntersAndFindsACustomer();
+
+private:
+    QPushButton *mainButton(const char *name)
+    {
+        return startup->mainForm()->findChild<QPushButton *>(QLatin1String(name));
+    }
+    void press(const char *name) { QTest::mouseClick(mainButton(name), Qt::LeftButton); }
+    static void click(QDialog *d, const char *name)
+    {
+        QTest::mouseClick(d->findChild<QPushButton *>(QLatin1String(name)), Qt::LeftButton);
+    }
+    static void set(QDialog *d, const char *name, const QString &text)
+    {
+        auto *edit = d->findChild<QLineEdit *>(QLatin1String(name));
+        edit->clear();
+        edit->insert(text); // as typed or pasted; keyClicks knows only ASCII
+    }
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<ScriptedPrompt> prompt;
+    std::unique_ptr<Startup> startup;
+};
+
+void TestCustomerFlow::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    prompt = std::make_unique<ScriptedPrompt>();
+    StartupEnvironment env;
+    env.startDirectory = dir->path();
+    env.tableCheck = [](const QString &data) {
+        return prepareDatabase(data);
+    };
+    const QString start = dir->path();
+    env.mainForm.printerNames = [] {
+        return QStringList{QStringLiteral("PDF")};
+    };
+    env.mainForm.currentDirectory = [start] {
+        return start;
+    };
+    env.mainForm.operatingSystemName = [] {
+        return QStringLiteral("Debian GNU/Linux 12");
+    };
+    env.mainForm.labelBackends = [](const QString &, const QString &) {
+        return std::unique_ptr<LabelBackend>();
+    };
+    startup = std::make_unique<Startup>(env);
+    QVERIFY(startup->run());
+    prompt->clear();
+}
+
+void TestCustomerFlow::cleanup()
+{
+    startup.reset();
+    prompt.reset();
+    dir.reset();
+}
+
+void TestCustomerFlow::theWindowsAreCreatedAtStartUp()
+{
+    const QStringList created = startup->createdWindows();
+    const QStringList ours{"TFormEmailExtras", "TFormBookingHistory", "TformCustSearch",
+                           "TformCustExtras", "TformCustomer"};
+    int last = -1;
+    for (const QString &name : ours) {
+        const int at = int(created.indexOf(name));
+        QVERIFY2(at > last, qPrintable(name)); // present, in the documented order
+        last = at;
+        QWidget *w = startup->mainForm()->registeredWindow(name);
+        QVERIFY(w);
+        QVERIFY(!w->isVisible());
+    }
+}
+
+void TestCustomerFlow::newUserEntersAndFindsACustomer()
+{
+    TMainForm *mainForm = startup->mainForm();
+    press("btnCustomers");
+    QCOMPARE(mainForm->activePage(), MainPage::Customers);
+    QWidget *page = mainForm->findChild<QWidget *>("CustomerPage");
+    QVERIFY(page);
+    auto pageButton = [page](const char *name) {
+        return page->findChild<QPushButton *>(QLatin1String(name));
+    };
+    QVERIFY(pageButton("btnCustExtras")->isVisibleTo(page));
+    QVERIFY(!pageButton("btnCustExtras")->isEnabled()); // no customer yet
+
+    // Leaving with no customers: the single placeholder entry.
+    QTest::mouseClick(mainForm->findChild<QPushButton *>("btnCustomersExit"), Qt::LeftButton);
+    QCOMPARE(mainForm->customerPickList().names, QStringList{"No Customers Defined"});
+    QCOMPARE(mainForm->customerPickList().keys, QStringList{"0"});
+    QVERIFY(!mainForm->saveEventsEnabled());
+    press("btnCustomers");
+
+    // Add the customer.
+    prompt->handleModal([this](QDialog *d) {
+        set(d, "BusinessName", "hill farm caf\u00E9");
+        set(d, "Firstname", "Ana");
+        set(d, "Surname", "Garc\u00EDa");
+        set(d, "Postcode", "ab1 2cd");
+        set(d, "Email", "ana@hillfarm.example");
+        prompt->answer(Answer::Yes);
+        click(d, "btnSaveNewCustomer");
+        return d->result();
+    });
+    QTest::mouseClick(pageButton("btnCustInsert"), Qt::LeftButton);
+    QCOMPARE(page->findChild<QLabel *>("dbBusinessName")->text(),
+             QStringLiteral("HILL FARM CAF\u00C9"));
+    TCMData *data = startup->data();
+    const qint64 key = data->TableCustomer->field("BusinessUnique").toLongLong();
+    QVERIFY(key > 0);
+
+    // Its booking defaults, created with it.
+    prompt->handleModal([](QDialog *d) {
+        [&] {
+            QCOMPARE(d->findChild<QLineEdit *>("Subject")->text(), QStringLiteral(" "));
+            QCOMPARE(d->findChild<QLineEdit *>("Cost")->text(), QStringLiteral("0"));
+        }();
+        set(d, "Subject", "pottery");
+        set(d, "Venue", "barn");
+        set(d, "Cost", "35");
+        click(d, "btnSave");
+        return d->result();
+    });
+    QTest::mouseClick(pageButton("btnCustExtras"), Qt::LeftButton);
+    QVERIFY(!data->TableCustExtras->filtered());
+    QCOMPARE(data->TableCustExtras->recordCount(), 1);
+    QCOMPARE(data->TableCustExtras->field("Subject").toString(), QStringLiteral("POTTERY"));
+    QCOMPARE(data->TableCustExtras->field("CostPerSession").toLongLong(), 350000);
+
+    // An extra address.
+    prompt->handleModal([](QDialog *d) {
+        click(d, "btnInsert");
+        set(d, "eEmail", "accounts@hillfarm.example");
+        click(d, "btnSave");
+        click(d, "btnClose");
+        return d->result();
+    });
+    QTest::mouseClick(pageButton("btnCustEmails"), Qt::LeftButton);
+    QCOMPARE(data->TableEmailExtras->recordCount(), 1);
+    QCOMPARE(data->TableEmailExtras->field("BusinessUnique").toLongLong(), key);
+
+    // Leaving the page puts the customer into the appointment window's pick list.
+    QTest::mouseClick(mainForm->findChild<QPushButton *>("btnCustomersExit"), Qt::LeftButton);
+    QCOMPARE(mainForm->activePage(), MainPage::MainMenu);
+    QCOMPARE(mainForm->customerPickList().names, QStringList{"HILL FARM CAF\u00C9"});
+    QCOMPARE(mainForm->customerPickList().keys, QStringList{QString::number(key)});
+
+    // Found again by name.
+    press("btnCustomers");
+    prompt->handleModal([](QDialog *d) {
+        set(d, "eName", "hill");
+        click(d, "btnSearch");
+        return d->result();
+    });
+    QTest::mouseClick(pageButton("btnCustFind"), Qt::LeftButton);
+    QCOMPARE(data->TableCustomer->field("BusinessUnique").toLongLong(), key);
+    QVERIFY(prompt->messages().size() == 1); // only the save confirmation
+}
+
+QTEST_MAIN(TestCustomerFlow)
+#include "tst_customerflow.moc"
