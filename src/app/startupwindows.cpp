@@ -2,8 +2,10 @@
 
 #include "clock.h"
 #include "customerpage.h"
+#include "formcolorcombo.h"
 #include "plannerpage.h"
 #include "prompt.h"
+#include "settingspage.h"
 #include "taboutbox.h"
 #include "tcmdata.h"
 #include "tformbookinghistory.h"
@@ -13,6 +15,7 @@
 #include "tformemailextras.h"
 #include "tformresource.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 
 namespace {
@@ -79,6 +82,31 @@ void installAppointmentsPage(TMainForm &mainForm, StartupContext &context)
     };
 }
 
+// The colour palette window, opened by the settings page's COLOURS; its files
+// live in the start directory.
+QObject *createColorCombo(StartupContext &context)
+{
+    auto *palette = new TFormColorCombo(context.startDirectory, context.mainForm);
+    if (auto *page = qobject_cast<SettingsPage *>(context.mainForm->pagePanel(MainPage::Settings)))
+        page->setPaletteWindow(palette);
+    return palette;
+}
+
+// The Application Settings page, with the main window's EXIT button it
+// disables while a box is open.
+void installSettingsPage(TMainForm &mainForm, StartupContext &context)
+{
+    auto *page = new SettingsPage(context.data, mainForm.flags());
+    mainForm.setPagePanel(MainPage::Settings, page);
+    page->setExitButton(mainForm.findChild<QAbstractButton *>(QStringLiteral("btnSettingsExit")));
+    mainForm.hooks().setCostCaption = [page](const QString &caption) {
+        page->setCostCaption(caption);
+    };
+    mainForm.hooks().importEnabled = [page](bool enabled) {
+        page->setImportEnabled(enabled);
+    };
+}
+
 } // namespace
 
 QList<StartupWindow> startupWindows()
@@ -107,7 +135,7 @@ QList<StartupWindow> startupWindows()
         {45, QStringLiteral("TFormBookingHistory"), createWindow<TFormBookingHistory>},
         {45, QStringLiteral("TformCustSearch"), createWindow<TformCustSearch>},
         {50, QStringLiteral("TformCustExtras"), createWindow<TformCustExtras>},
-        {50, QStringLiteral("TFormColorCombo"), {}},
+        {50, QStringLiteral("TFormColorCombo"), createColorCombo},
         {55, QStringLiteral("TformEventLink"), {}},
         {55, QStringLiteral("TFormResource"), createFormResource},
         {60, QStringLiteral("TFormDeleteInvoice"), {}},
@@ -136,6 +164,8 @@ void installMainPages(TMainForm &mainForm, StartupContext &context)
     mainForm.hooks().customersEntered = [customers] {
         customers->pageEntered();
     };
+
+    installSettingsPage(mainForm, context);
 
     // Each working page installs its content and navigation hooks here:
     //   mainForm.setPagePanel(MainPage::Appointments, <planner page>);

@@ -34,8 +34,6 @@ SettingsPage::SettingsPage(TCMData *data, RunTimeFlags *flags, QWidget *parent)
       password(new MailPassword(data->dataDirectory(), this))
 {
     setObjectName(QStringLiteral("SettingsPage"));
-    if (!cm->TableSettings->isOpen())
-        cm->TableSettings->open();
     buildValues();
     buildBoxes();
     connect(password, &MailPassword::stored, this, &SettingsPage::onPasswordStored);
@@ -194,6 +192,10 @@ void SettingsPage::refreshValues()
 
 void SettingsPage::showEvent(QShowEvent *event)
 {
+    // The main window opens the tables at its creation; a page shown on its
+    // own opens the settings table itself.
+    if (!cm->TableSettings->isOpen())
+        cm->TableSettings->open();
     refreshValues();
     QWidget::showEvent(event);
 }
@@ -242,6 +244,8 @@ bool SettingsPage::openBox(SettingsBox *box)
 {
     if (runtime->cbEditingSettings)
         return false;
+    if (!cm->TableSettings->isOpen())
+        cm->TableSettings->open();
     setEditing(true);
     box->setVisible(true);
     return true;
