@@ -304,7 +304,7 @@ private slots:
         QCOMPARE(mine[1].kind, kind);
         for (const Report &r : reports) // no other table was touched
             if (r.table != def.fileName)
-                QVERIFY(r.kind <= StatusVerify);
+                QVERIFY2(r.kind <= StatusVerify, qPrintable(r.table + QLatin1Char(' ') + r.action));
 
         Db db(databaseFile(tmp.path()));
         QCOMPARE(db.rows(query), expected);
