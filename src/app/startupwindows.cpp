@@ -13,6 +13,8 @@
 #include "tformcustomer.h"
 #include "tformcustsearch.h"
 #include "tformemailextras.h"
+#include "tformprintout.h"
+#include "tformqrprinting.h"
 #include "tformresource.h"
 
 #include <QAbstractButton>
@@ -58,6 +60,29 @@ QObject *createFormResource(StartupContext &context)
                              planner->setTitle(PlannerView::resourceTitle(name));
                          });
     return chooser;
+}
+
+// The appointment print-out, opened by the planner's PRINT. It prints through
+// the events listing, which is created later and found through the main window.
+QObject *createFormPrintOut(StartupContext &context)
+{
+    TMainForm *main = context.mainForm;
+    auto *printOut = new TFormPrintOut(
+        context.data, main->flags(),
+        [main] {
+            return main->registeredWindow<TFormQRprinting>(QStringLiteral("TFormQRprinting"));
+        },
+        main);
+    if (auto *planner = qobject_cast<PlannerPage *>(main->pagePanel(MainPage::Appointments)))
+        planner->hooks().printOut = [printOut](const QDate &from, const QDate &to) {
+            printOut->showPrintOut(from, to);
+        };
+    return printOut;
+}
+
+QObject *createFormQRprinting(StartupContext &context)
+{
+    return new TFormQRprinting(context.mainForm);
 }
 
 // The Appointments Editor page and the steps the main window runs for it.
@@ -122,7 +147,7 @@ QList<StartupWindow> startupWindows()
         {20, QStringLiteral("TformInvoiceReport1"), {}},
         {20, QStringLiteral("TformInvoiceReport2"), {}},
         {20, QStringLiteral("TformInvoiceReport4"), {}},
-        {25, QStringLiteral("TFormPrintOut"), {}},
+        {25, QStringLiteral("TFormPrintOut"), createFormPrintOut},
         {25, QStringLiteral("TFormCreditNote"), {}},
         {25, QStringLiteral("TformCredit"), {}},
         {30, QStringLiteral("TFormTerms"), {}},
@@ -146,7 +171,7 @@ QList<StartupWindow> startupWindows()
         {75, QStringLiteral("TFormEventInvoice"), {}},
         {75, QStringLiteral("TformEditLateInvoice"), {}},
         {80, QStringLiteral("TformInvoiceSettings"), {}},
-        {80, QStringLiteral("TFormQRprinting"), {}},
+        {80, QStringLiteral("TFormQRprinting"), createFormQRprinting},
         {85, QStringLiteral("TAboutBox"), createAboutBox},
         {90, QStringLiteral("TformAppointment"), {}},
         {100, QString(), {}},

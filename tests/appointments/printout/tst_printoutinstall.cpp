@@ -1,0 +1,140 @@
+// The print-out inside the real main window: the planner's PRINT opens it on
+// the coming week of the current location, and &PRINT finds the events
+// listing created later at start-up.
+#include "checktables.h"
+#include "clock.h"
+#include "plannerpage.h"
+#include "scriptedprompt.h"
+#include "startupwindows.h"
+#include "tcmdata.h"
+#include "tformprintout.h"
+#include "tformqrprinting.h"
+#include "tformresource.h"
+#include "tmainform.h"
+
+#include <QDateEdit>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestPrintOutInstall : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void plannerPrintOpensThePrintOut();
+
+private:
+    QTemporaryDir dir;
+    ScriptedPrompt prompt;
+    StartupContext context;
+    std::unique_ptr<TCMData> data;
+    std::unique_ptr<TMainForm> form;
+};
+
+void TestPrintOutInstall::init()
+{
+    Clock::setSource([] { return QDateTime(QDate(2024, 9, 2), QTime(8, 0)); });
+    const QString dataDir = QDir(dir.path()).filePath(QStringLiteral("data"));
+    QString error;
+    QVERIFY2(prepareDatabase(dataDir, &error), qPrintable(error));
+    data = std::make_unique<TCMData>(dataDir);
+    QSqlQuery q(data->database());
+    QVERIFY(q.exec("INSERT INTO resource (ResName) VALUES ('MAIN HALL'), ('KITCHEN')"));
+    QVERIFY(
+        q.exec("INSERT INTO plandb (LOCATIONKEY, PLANNERKEY, STARTTIME, ENDTIME, SUBJECT) VALUES "
+               "(1, '{A}', '2024-09-03 11:00:00', '2024-09-03 12:00:00', 'HALL CLASS'), "
+               "(2, '{K}', '2024-09-03 12:00:00', '2024-09-03 13:00:00', 'COOKERY'), "
+               "(2, '{L}', '2024-09-06 12:00:00', '2024-09-06 13:00:00', 'BAKING')"));
+
+    MainFormEnvironment env;
+    env.printerNames = [] {
+        return QStringList{QStringLiteral("PDF")};
+    };
+    const QString start = dir.path();
+    env.currentDirectory = [start] {
+        return start;
+    };
+    env.operatingSystemName = [] {
+        return QStringLiteral("Debian GNU/Linux 12");
+    };
+    env.labelBackends = [](const QString &, const QString &) {
+        return std::unique_ptr<LabelBackend>();
+    };
+    context.startDirectory = start;
+    context.dataDirectory = dataDir;
+    context.environment = env;
+    context.data = data.get();
+    form = std::make_unique<TMainForm>(data.get(), env);
+    context.mainForm = form.get();
+    installMainPages(*form, context);
+    form->formCreate();
+    // The windows in their start-up order, the print-out long before the listing.
+    for (const StartupWindow &slot : startupWindows())
+        if (slot.name == QLatin1String("TFormResource") ||
+            slot.name == QLatin1String("TFormPrintOut") ||
+            slot.name == QLatin1String("TFormQRprinting")) {
+            QVERIFY2(slot.create, qPrintable(slot.name));
+            form->registerWindow(slot.name, static_cast<QWidget *>(slot.create(context)));
+        }
+    form->show();
+}
+
+void TestPrintOutInstall::cleanup()
+{
+    form.reset();
+    data.reset();
+    Clock::setSource({});
+}
+
+void TestPrintOutInstall::plannerPrintOpensThePrintOut()
+{
+    // Into the Appointments Editor on the second location.
+    prompt.handleModal([](QDialog *dialog) {
+        dialog->show();
+        qobject_cast<TFormResource *>(dialog)->setCurrentRow(1);
+        QTest::mouseClick(dialog->findChild<QPushButton *>("btnSelect"), Qt::LeftButton);
+        return dialog->result();
+    });
+    QTest::mouseClick(form->findChild<QPushButton *>("btnAppointments"), Qt::LeftButton);
+    QCOMPARE(form->activePage(), MainPage::Appointments);
+    QCOMPARE(form->flags()->elocation, QStringLiteral("2"));
+    prompt.clear();
+
+    auto *planner = qobject_cast<PlannerPage *>(form->pagePanel(MainPage::Appointments));
+    QVERIFY(planner);
+
+    int previewPages = 0;
+    QDate from, to;
+    QString total;
+    prompt.handleModal([&](QDialog *dialog) {
+        dialog->show();
+        from = dialog->findChild<QDateEdit *>("StartDate")->date();
+        to = dialog->findChild<QDateEdit *>("EndDate")->date();
+        QTest::mouseClick(dialog->findChild<QPushButton *>("btnShowResults"), Qt::LeftButton);
+        total = dialog->findChild<QLineEdit *>("eTotalEvents")->text();
+        prompt.handleModal([&](QDialog *preview) {
+            preview->show();
+            previewPages = qobject_cast<TFormQRprinting *>(preview)->previewPageCount();
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(dialog->findChild<QPushButton *>("btnPrint"), Qt::LeftButton);
+        return dialog->result();
+    });
+    QTest::mouseClick(planner->findChild<QPushButton *>("btnPrint"), Qt::LeftButton);
+
+    QCOMPARE(from, QDate(2024, 9, 2));
+    QCOMPARE(to, QDate(2024, 9, 8));
+    QCOMPARE(total, QStringLiteral("2")); // the two events of the current location
+    QCOMPARE(prompt.calls.size(), 2);
+    QCOMPARE(prompt.calls.at(0).window, QStringLiteral("TFormPrintOut"));
+    QCOMPARE(prompt.calls.at(1).window, QStringLiteral("TFormQRprinting"));
+    QCOMPARE(previewPages, 1);
+}
+
+QTEST_MAIN(TestPrintOutInstall)
+#include "tst_printoutinstall.moc"
