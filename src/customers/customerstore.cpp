@@ -80,8 +80,12 @@ SaveResult save(Table &customers, Table &custExtras, CustomerWindowMode mode,
 
 bool locateByNamePrefix(Table &customers, const QString &prefix)
 {
-    return customers.locateWhere(
-        {QStringLiteral("substr(BusinessName, 1, length(?)) = ?"), {prefix, prefix}, {}});
+    // Every name that begins with the text sorts at or after it in the name
+    // index, so the lower bound lets the store start there instead of at the top.
+    return customers.locateWhere({QStringLiteral("BusinessName >= ? COLLATE NOCASE AND "
+                                                 "substr(BusinessName, 1, length(?)) = ?"),
+                                  {prefix, prefix, prefix},
+                                  {}});
 }
 
 } // namespace CustomerStore
