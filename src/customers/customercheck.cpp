@@ -1,5 +1,6 @@
 #include "customercheck.h"
 
+#include "schema.h"
 #include "textroutines.h"
 
 namespace {
@@ -13,7 +14,20 @@ FieldVerdict compulsory(const QString &value, int &errors)
     return FieldVerdict::Passed;
 }
 
+int fieldWidth(const char *table, const char *field)
+{
+    const TableDef *def = Schema::find(QLatin1String(table));
+    const FieldDef *f = def ? def->field(QLatin1String(field)) : nullptr;
+    return f ? f->size : 0;
+}
+
 } // namespace
+
+int customerEmailWidth()
+{
+    static const int width = fieldWidth("customer", "Email");
+    return width;
+}
 
 CustomerCheck checkCustomer(const CustomerInput &input)
 {
@@ -24,7 +38,7 @@ CustomerCheck checkCustomer(const CustomerInput &input)
     check.postcode = compulsory(input.Postcode, check.errors);
     if (input.Email.trimmed().isEmpty()) {
         check.email = FieldVerdict::Blank;
-    } else if (EmailAddressIsInvalid(input.Email)) {
+    } else if (EmailAddressIsInvalid(input.Email) || input.Email.size() > customerEmailWidth()) {
         check.email = FieldVerdict::Failed;
         ++check.errors;
     }

@@ -42,8 +42,12 @@ struct CustomerCheck
 };
 
 // Name, first name, surname and post code must not be blank; the e-mail may be
-// blank, and otherwise must be an acceptable address.
+// blank, and otherwise must be an acceptable address that fits its field whole
+// (invoices would go to a cut address).
 CustomerCheck checkCustomer(const CustomerInput &input);
+
+// The width of the customer's e-mail field.
+int customerEmailWidth();
 
 // "There is 1 error" / "There are 3 errors".
 QString errorCountText(int count);

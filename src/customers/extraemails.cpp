@@ -8,6 +8,13 @@ namespace ExtraEmails {
 namespace {
 const QString InvalidAddress = QStringLiteral("Invalid Email Address");
 
+// Acceptable to the address test and short enough to be stored whole.
+bool refused(const Table &table, const QString &email)
+{
+    const FieldDef *field = table.definition().field(QStringLiteral("Email"));
+    return EmailAddressIsInvalid(email) || (field && email.size() > field->size);
+}
+
 bool postOrCancel(Table &table)
 {
     if (table.post())
@@ -19,7 +26,7 @@ bool postOrCancel(Table &table)
 
 Outcome insert(Table &emailExtras, qint64 customer, const QString &email)
 {
-    if (EmailAddressIsInvalid(email))
+    if (refused(emailExtras, email))
         return Outcome::Invalid;
     if (!emailExtras.insert())
         return Outcome::StoreFailed;
@@ -30,7 +37,7 @@ Outcome insert(Table &emailExtras, qint64 customer, const QString &email)
 
 Outcome update(Table &emailExtras, const QString &email)
 {
-    if (EmailAddressIsInvalid(email))
+    if (refused(emailExtras, email))
         return Outcome::Invalid;
     if (emailExtras.isEmpty())
         return Outcome::NothingThere;

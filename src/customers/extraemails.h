@@ -12,7 +12,7 @@ namespace ExtraEmails {
 enum class Outcome
 {
     Done,
-    Invalid,     // the typed text is not an acceptable address
+    Invalid,     // not an acceptable address, or too long to be stored whole
     StoreFailed, // the table refused the change
     NothingThere // no address to edit or delete
 };

@@ -60,6 +60,16 @@ void TestCustomerRules::checkCustomer_data()
     QTest::newRow("no dot after the at")
         << badMail << 1 << QList<V>{V::Passed, V::Passed, V::Passed, V::Passed, V::Failed};
 
+    // An address longer than its field would be stored cut, as another address.
+    CustomerInput fits = complete();
+    fits.Email = QString(40, QLatin1Char('m')) + QStringLiteral("@acme.co.u"); // 50
+    QTest::newRow("address as long as its field")
+        << fits << 0 << QList<V>{V::Passed, V::Passed, V::Passed, V::Passed, V::Passed};
+    CustomerInput tooLong = complete();
+    tooLong.Email = QString(40, QLatin1Char('m')) + QStringLiteral("@acme.co.uk"); // 51
+    QTest::newRow("address longer than its field")
+        << tooLong << 1 << QList<V>{V::Passed, V::Passed, V::Passed, V::Passed, V::Failed};
+
     QTest::newRow("everything blank")
         << CustomerInput() << 4 << QList<V>{V::Failed, V::Failed, V::Failed, V::Failed, V::Blank};
 

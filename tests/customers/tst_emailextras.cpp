@@ -113,6 +113,7 @@ void TestEmailExtras::invalidAddressIsRefused_data()
     QTest::newRow("no dot after the at") << "accounts@alpha";
     QTest::newRow("empty") << "";
     QTest::newRow("parenthesis") << "(a)@alpha.co";
+    QTest::newRow("longer than the field") << QString(40, 'x') + "@alpha.co.uk"; // 52
 }
 
 void TestEmailExtras::invalidAddressIsRefused()
