@@ -242,8 +242,12 @@ void TestCustomerPage::blankSearchKeepsTheWindowOpen()
     db->addCustomer("SMITH");
     build();
     bool stillOpen = false;
+    QString instruction;
+    QString hint;
     prompt->handleModal([&](QDialog *d) {
         d->show();
+        instruction = d->findChild<QLabel *>("lblInstruction")->text();
+        hint = d->findChild<QLineEdit *>("eName")->toolTip();
         QTest::keyClicks(d->findChild<QLineEdit *>("eName"), "   ");
         QTest::mouseClick(d->findChild<QPushButton *>("btnSearch"), Qt::LeftButton);
         stillOpen = d->isVisible();
@@ -252,6 +256,9 @@ void TestCustomerPage::blankSearchKeepsTheWindowOpen()
     });
     press("btnCustFind");
     QVERIFY(stillOpen);
+    QCOMPARE(instruction,
+             QStringLiteral("Type the first letter(s) of the\ncustomer you wish to locate"));
+    QCOMPARE(hint, QStringLiteral("enter the customer name\nor part thereof"));
     QCOMPARE(prompt->messages(), QStringList{"Type a name or part thereof"});
     QCOMPARE(prompt->messageCalls()[0].request.kind, MessageKind::Error);
     QCOMPARE(searchForm->findChild<QLineEdit *>("eName")->text(), QString());
