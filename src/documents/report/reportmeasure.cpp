@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -33,14 +34,31 @@ qreal toDevice(qreal mm, qreal dpi)
     return mm * dpi / 25.4;
 }
 
+namespace {
+
+// Metrics of the fonts met so far on the reference device; a listing measures
+// thousands of texts in a handful of fonts.
+const QFontMetricsF &referenceMetrics(const QFont &font)
+{
+    thread_local QHash<QString, QFontMetricsF> known;
+    const QString key = font.key();
+    auto found = known.constFind(key);
+    if (found == known.constEnd())
+        found = known.insert(key, QFontMetricsF(font, referenceDevice()));
+    return *found;
+}
+
+} // namespace
+
 qreal wrappedTextHeight(const QString &text, const QFont &font, qreal widthMm)
 {
     QPaintDevice *device = referenceDevice();
-    const qreal dpi = device->logicalDpiY();
-    const QFontMetricsF metrics(font, device);
-    const QRectF bounds(0, 0, toDevice(widthMm, device->logicalDpiX()), 1e9);
-    const QRectF needed = metrics.boundingRect(bounds, Qt::TextWordWrap, text);
-    return toMm(needed.height(), dpi);
+    const QFontMetricsF &metrics = referenceMetrics(font);
+    const qreal width = toDevice(widthMm, device->logicalDpiX());
+    if (!text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) <= width)
+        return toMm(metrics.height(), device->logicalDpiY()); // one line
+    const QRectF needed = metrics.boundingRect(QRectF(0, 0, width, 1e9), Qt::TextWordWrap, text);
+    return toMm(needed.height(), device->logicalDpiY());
 }
 
 qreal bandHeight(const ReportBand &band, qreal contentWidthMm)

@@ -78,6 +78,7 @@ private slots:
     void existingFileIsReplaced();
     void unwritableFileFailsWithMessage();
     void flowingTextKeepsEveryLineOnce();
+    void richTextStaysInsideItsBox();
     void millimetresLandOnThePage();
 
 private:
@@ -197,6 +198,27 @@ void TestReportPdf::flowingTextKeepsEveryLineOnce()
         QVERIFY2(found >= at, qPrintable(clause));
         at = found;
     }
+}
+
+void TestReportPdf::richTextStaysInsideItsBox()
+{
+    // A framed box of short terms: what does not fit is cut at the box's edge.
+    QStringList paragraphs;
+    for (int i = 1; i <= 30; ++i)
+        paragraphs << QStringLiteral("<p>Term <b>%1</b> applies.</p>").arg(i);
+    ReportLayout layout;
+    ReportBand footer(30);
+    footer.add(ReportElement::frame(QRectF(0, 0, 100, 25)))
+        .add(ReportElement::richText(QRectF(2, 2, 96, 21), paragraphs.join(QString()), font(8))
+                 .withColor(Qt::gray));
+    layout.setBand(Slot::PageFooter, footer);
+
+    const QString file = dir.filePath(QStringLiteral("terms-box.pdf"));
+    QVERIFY(ReportRenderer::writePdf(prepareReport(layout), file));
+    const QString text = PdfReadback::pagesText(file).join(QString());
+    QVERIFY(text.contains(QStringLiteral("Term 1 applies.")));
+    QVERIFY(text.contains(QStringLiteral("Term 3 applies.")));
+    QVERIFY(!text.contains(QStringLiteral("Term 30 applies.")));
 }
 
 void TestReportPdf::millimetresLandOnThePage()
