@@ -15,6 +15,14 @@
 // header and a column heading band at the top of every page, the detail bands
 // in order, a summary band after the last detail, a page footer at the foot of
 // every page, and an overlay drawn over every page without taking room.
+//
+//   ReportLayout layout;                       // A4 portrait, 10 mm margins
+//   layout.setDocumentName("...");             // job name and PDF title
+//   layout.setBand(Slot::Title, header);       // logo, addresses, heading
+//   layout.addDetail(line);                    // one per record
+//   layout.setBand(Slot::PageFooter, totals);  // terms box, totals, barcode
+//   layout.setBand(Slot::Overlay, number);     // e.g. a number on every page
+//   ReportRenderer::writePdf(prepareReport(layout), file, &error);
 class ReportLayout
 {
 public:

@@ -63,6 +63,11 @@ ReportLayout sampleReport(QPageLayout::Orientation orientation, int details)
         },
         font(8), Qt::AlignRight | Qt::AlignVCenter));
     layout.setBand(Slot::PageFooter, footer);
+
+    ReportBand overlay;
+    overlay.add(ReportElement::label(QRectF(width - 40, 0, 40, 6), QStringLiteral("Number 42"),
+                                     font(9), Qt::AlignRight | Qt::AlignVCenter));
+    layout.setBand(Slot::Overlay, overlay);
     return layout;
 }
 
@@ -120,6 +125,7 @@ void TestReportPdf::pagesReadBack()
         const QString &text = pages.at(p);
         QCOMPARE(text.count(QStringLiteral("REPORT TITLE")), p == 0 ? 1 : 0);
         QCOMPARE(text.count(QStringLiteral("Column Heading")), 1);
+        QCOMPARE(text.count(QStringLiteral("Number 42")), 1);
         QVERIFY(text.contains(QStringLiteral("Sheet %1 of %2").arg(p + 1).arg(pages.size())));
         // The detail lines follow each other in order, the heading above them.
         qsizetype at = text.indexOf(QStringLiteral("Column Heading"));
