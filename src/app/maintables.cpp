@@ -2,6 +2,7 @@
 
 #include "tcmdata.h"
 
+#include <QSqlQuery>
 #include <QTime>
 
 QList<Table *> tablesOpenedAtCreation(TCMData &data)
@@ -46,30 +47,86 @@ bool EmptyStagingTable(TCMData &data, QString *error)
     return true;
 }
 
-CustomerPickList RefreshCustomerPickList(Table &customers, bool startupForm,
+namespace {
+
+// The ORDER BY of a table's current index, as the table object reads it.
+QString orderOf(const Table &table)
+{
+    const TableDef &def = table.definition();
+    QStringList terms;
+    for (const IndexDef &index : def.indexes) {
+        if (table.indexName().isEmpty() ||
+            index.name.compare(table.indexName(), Qt::CaseInsensitive) != 0)
+            continue;
+        for (int n : index.fields) {
+            const FieldDef &f = def.fields[n - 1];
+            QString term = QLatin1Char('"') + f.name + QLatin1Char('"');
+            if (f.type == FieldType::Alpha || f.type == FieldType::Memo)
+                term += QStringLiteral(" COLLATE NOCASE");
+            if (index.descending)
+                term += QStringLiteral(" DESC");
+            terms << term;
+        }
+    }
+    if (terms.isEmpty() && def.key)
+        for (int n : def.key->fields)
+            terms << QLatin1Char('"') + def.fields[n - 1].name + QLatin1Char('"');
+    terms << QStringLiteral("rowid");
+    return terms.join(QStringLiteral(", "));
+}
+
+// Names and keys of every customer in one statement; false when that cannot
+// stand for the table's visible rows.
+bool readCustomers(TCMData &data, CustomerPickList *list)
+{
+    Table &customers = *data.TableCustomer;
+    if (customers.filtered())
+        return false;
+    QSqlQuery query(data.database());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT BusinessName, BusinessUnique FROM \"%1\" ORDER BY %2")
+                        .arg(customers.definition().name, orderOf(customers))))
+        return false;
+    QStringList names;
+    QStringList keys;
+    while (query.next()) {
+        names << query.value(0).toString();
+        keys << QString::number(query.value(1).toLongLong());
+    }
+    if (names.size() != customers.recordCount())
+        return false;
+    list->names = names;
+    list->keys = keys;
+    return true;
+}
+
+} // namespace
+
+CustomerPickList RefreshCustomerPickList(TCMData &data, bool startupForm,
                                          bool saveEventsEnabledBefore)
 {
+    Table &customers = *data.TableCustomer;
     CustomerPickList list;
     list.saveEventsEnabled = startupForm ? true : saveEventsEnabledBefore;
     if (!customers.isOpen())
         customers.open();
+    list.selected = 0;
     if (customers.isEmpty()) {
         list.names << QString::fromLatin1(NoCustomersText);
         list.keys << QStringLiteral("0");
         list.saveEventsEnabled = false;
-        list.selected = 0;
         return list;
     }
-    const int keep = customers.recNo();
-    list.names.reserve(customers.recordCount());
-    list.keys.reserve(customers.recordCount());
-    for (customers.first(); !customers.eof(); customers.next()) {
-        list.names << customers.field(QStringLiteral("BusinessName")).toString();
+    if (readCustomers(data, &list))
+        return list;
+    // Row by row without moving the table: a move would re-read every table
+    // filtered on the current customer.
+    const int count = customers.recordCount();
+    for (int row = 0; row < count; ++row) {
+        list.names << customers.fieldAt(row, QStringLiteral("BusinessName")).toString();
         list.keys << QString::number(
-            customers.field(QStringLiteral("BusinessUnique")).toLongLong());
+            customers.fieldAt(row, QStringLiteral("BusinessUnique")).toLongLong());
     }
-    customers.moveTo(keep < 0 ? 0 : keep);
-    list.selected = 0;
     return list;
 }
 

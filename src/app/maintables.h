@@ -37,12 +37,12 @@ struct CustomerPickList
 
 inline constexpr char NoCustomersText[] = "No Customers Defined";
 
-// Walks the customer table in its current order from the first record. The
+// Lists the customer table's rows in its current order from the first record. The
 // start-up form enables "SAVE EVENTS" first; the form used when leaving the
 // customer page keeps the state it had. An empty table gives the one entry
 // "No Customers Defined" with key "0" and disables "SAVE EVENTS". The customer
 // table's current record is kept.
-CustomerPickList RefreshCustomerPickList(Table &customers, bool startupForm,
+CustomerPickList RefreshCustomerPickList(TCMData &data, bool startupForm,
                                          bool saveEventsEnabledBefore);
 
 // The business is VAT registered: VATregNumber of the settings record is not blank.

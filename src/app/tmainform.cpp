@@ -303,8 +303,7 @@ void TMainForm::RefreshCustomerPickList(bool startupForm)
 {
     if (!cm)
         return;
-    pickList =
-        ::RefreshCustomerPickList(*cm->TableCustomer, startupForm, pickList.saveEventsEnabled);
+    pickList = ::RefreshCustomerPickList(*cm, startupForm, pickList.saveEventsEnabled);
     if (hook.customerPickListChanged)
         hook.customerPickListChanged(pickList);
 }

@@ -276,6 +276,12 @@ void TestMainForm::pickListWithCustomers()
     // The customer table's current record stayed where it was.
     QCOMPARE(fx->module().TableCustomer->field("BusinessName").toString(),
              QStringLiteral("ZEBRA LTD"));
+
+    // The list follows the table's current order: by key once the index is dropped.
+    QVERIFY(fx->module().TableCustomer->setIndexName(QString()));
+    form->RefreshCustomerPickList(false);
+    QCOMPARE(form->customerPickList().names, (QStringList{"ZEBRA LTD", "acme", "MIDDLE CO"}));
+    QCOMPARE(form->customerPickList().keys, (QStringList{"1", "2", "3"}));
 }
 
 void TestMainForm::firstPaintRemovesSplash()

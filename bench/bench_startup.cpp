@@ -1,0 +1,146 @@
+// Start-up to the main window shown on the seeded workspace, and the resident
+// memory with it open. An executable of its own: the windows need a
+// QApplication (offscreen when no display is set).
+
+#include "datalocation.h"
+#include "formstatus.h"
+#include "progconf.h"
+#include "scriptedprompt.h"
+#include "seedworkspace.h"
+#include "startup.h"
+#include "tmainform.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPrinterInfo>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+QString startDirectory()
+{
+    const QString configured = qEnvironmentVariable("QUILLORY_BENCH_WORKSPACE");
+    const QString root =
+        configured.isEmpty() ? QStringLiteral(QUILLORY_BENCH_DEFAULT_WORKSPACE) : configured;
+    return QDir(root).filePath(QStringLiteral("workspace"));
+}
+
+// The program's own environment, except that a machine without printers gets
+// one, so the start-up runs to the main window.
+StartupEnvironment environment()
+{
+    StartupEnvironment env = StartupEnvironment::system();
+    env.startDirectory = startDirectory();
+    env.dataDirectory = dataDirectory(env.startDirectory);
+    const QString start = env.startDirectory;
+    env.mainForm.currentDirectory = [start] {
+        return start;
+    };
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        env.mainForm.printerNames = [] {
+            return QStringList{QStringLiteral("PDF")};
+        };
+    env.splashPicture = QDir(start).filePath(QStringLiteral("pictures/splash.png"));
+    return env;
+}
+
+long residentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+// Runs the start-up and shows the main window until its first paint removed
+// the splash. False when the start-up ended early.
+bool startAndShow(Startup &startup)
+{
+    if (!startup.run())
+        return false;
+    TMainForm *mainForm = startup.mainForm();
+    mainForm->show();
+    QElapsedTimer guard;
+    guard.start();
+    while (!mainForm->flags()->repaintyn && guard.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return mainForm->flags()->repaintyn;
+}
+
+void BM_StartupToMainWindowShown(benchmark::State &state)
+{
+    ScriptedPrompt prompt; // a message box would stop the run: count them instead
+    const StartupEnvironment env = environment();
+    for (auto _ : state) {
+        auto startup = std::make_unique<Startup>(env);
+        if (!startAndShow(*startup)) {
+            state.SkipWithError("the start-up ended before the main window");
+            break;
+        }
+        state.PauseTiming();
+        startup.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["messages"] = double(prompt.messages().size());
+}
+BENCHMARK(BM_StartupToMainWindowShown)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ResidentMemoryWithMainWindowOpen(benchmark::State &state)
+{
+    ScriptedPrompt prompt;
+    const StartupEnvironment env = environment();
+    for (auto _ : state) {
+        Startup startup(env);
+        if (!startAndShow(startup)) {
+            state.SkipWithError("the start-up ended before the main window");
+            break;
+        }
+        // Every page entered once, as a user looking around would.
+        TMainForm *m = startup.mainForm();
+        m->btnCustomersClick();
+        m->btnCustomersExitClick();
+        m->btnInvoicesClick();
+        m->btnInvoicesExitClick();
+        m->btnSettingsClick();
+        m->btnSettingsExitClick();
+        QCoreApplication::processEvents();
+        state.counters["resident_MB"] = double(residentKilobytes()) / 1024.0;
+    }
+}
+BENCHMARK(BM_ResidentMemoryWithMainWindowOpen)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    QString error;
+    const auto progress = [](const QString &step) {
+        std::fprintf(stderr, "seeding the workspace: %s\n", qPrintable(step));
+    };
+    if (!Seed::ensureWorkspace(startDirectory(), SeedSizes(), &error, progress)) {
+        std::fprintf(stderr, "No seeded workspace: %s\n", qPrintable(error));
+        return 1;
+    }
+    // The version file and the splash picture, as scripts/workspace.sh lays them out.
+    if (!QFile::exists(QDir(startDirectory()).filePath(QStringLiteral("progconf.db"))))
+        ProgConf::writeFile(QDir(startDirectory()).filePath(QStringLiteral("progconf.db")),
+                            {QStringLiteral("QLLRY"), QStringLiteral("bench"), QString()}, &error);
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
