@@ -7,6 +7,8 @@
 #include "tcmdata.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -29,11 +31,19 @@ struct SettingsPageFixture
 
     bool setUp()
     {
+        // Every fixture starts from a copy of one checked, empty database.
+        static QTemporaryDir prepared;
+        static bool ready = false;
         QString error;
-        if (!prepareDatabase(dir.filePath(QStringLiteral("data")), &error)) {
+        if (!ready && !prepareDatabase(prepared.path(), &error)) {
             qWarning("%s", qPrintable(error));
             return false;
         }
+        ready = true;
+        if (!QDir().mkpath(dir.filePath(QStringLiteral("data"))) ||
+            !QFile::copy(prepared.filePath(QStringLiteral("quillory.db")),
+                         dir.filePath(QStringLiteral("data/quillory.db"))))
+            return false;
         Prompts::install(&prompt);
         flags.defaultdirectory = dir.path();
         data = std::make_unique<TCMData>(dir.filePath(QStringLiteral("data")));

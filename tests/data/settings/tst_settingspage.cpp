@@ -19,6 +19,7 @@ private slots:
     void cleanup();
     void hints_data();
     void hints();
+    void everyControlHasAnAccessibleName();
     void oneBoxAtATime();
     void cancelEmptiesTheBox();
     void nameBoxChecksAndVatFlag();
@@ -130,6 +131,18 @@ void TestSettingsPage::hints()
     QWidget *w = f->find(control);
     QCOMPARE(w->toolTip(), hint);
     QVERIFY(!w->accessibleName().isEmpty());
+}
+
+void TestSettingsPage::everyControlHasAnAccessibleName()
+{
+    QStringList unnamed;
+    for (QWidget *w : f->page->findChildren<QWidget *>()) {
+        if ((qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w) ||
+             qobject_cast<QComboBox *>(w)) &&
+            w->accessibleName().isEmpty())
+            unnamed << w->objectName();
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char(' '))));
 }
 
 void TestSettingsPage::oneBoxAtATime()
