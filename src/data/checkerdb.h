@@ -73,15 +73,17 @@ namespace detail {
 struct Column
 {
     QString name;
-    QString type; // declared type, upper case
-    int pk = 0;   // position in the primary key, 0 when not in it
+    QString type;        // declared type, upper case
+    int pk = 0;          // position in the primary key, 0 when not in it
+    QString defaultText; // the DEFAULT expression as stored, empty without one
 };
 QList<Column> columnsOf(QSqlDatabase &db, const QString &table);
 QString literal(const QVariant &value);
 qint64 scalar(QSqlDatabase &db, const QString &sql, bool *ok = nullptr);
 
-// Whether the rows can stay where they are: same fields in the same order,
-// same kinds of value, same key; only sizes, defaults and minimums differ.
+// Whether the rows can stay where they are: the stored fields come first in
+// the same order with the same kinds of value and the same key, new fields
+// outside the key follow them; only sizes, defaults and minimums differ.
 bool canChangeInPlace(const TableDef &def, const StoredTable &stored, const QList<Column> &old);
 Result changeInPlace(QSqlDatabase &db, const TableDef &def, const StoredTable &stored,
                      const QList<Column> &old, const QString &stamp, QStringList *notes);

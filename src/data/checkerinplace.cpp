@@ -40,6 +40,15 @@ bool hasAutoIncrement(const TableDef &def)
     return false;
 }
 
+// The definition of field i as the table's statement writes it.
+QString columnDefinition(const TableDef &def, int i)
+{
+    const QString sql = Schema::createTableSql(def);
+    const int open = sql.indexOf(QLatin1String("(\n  "));
+    const int close = sql.lastIndexOf(QLatin1String("\n)"));
+    return sql.mid(open + 4, close - open - 4).split(QStringLiteral(",\n  ")).value(i);
+}
+
 } // namespace
 
 QList<Column> columnsOf(QSqlDatabase &db, const QString &table)
@@ -48,8 +57,8 @@ QList<Column> columnsOf(QSqlDatabase &db, const QString &table)
     QSqlQuery q(db);
     if (q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table))))
         while (q.next())
-            cols.append(
-                {q.value(1).toString(), q.value(2).toString().toUpper(), q.value(5).toInt()});
+            cols.append({q.value(1).toString(), q.value(2).toString().toUpper(), q.value(5).toInt(),
+                         q.value(4).toString()});
     return cols;
 }
 
@@ -94,7 +103,7 @@ StoreTuning::~StoreTuning()
 
 bool canChangeInPlace(const TableDef &def, const StoredTable &stored, const QList<Column> &old)
 {
-    if (stored.name != def.name || old.size() != def.fields.size())
+    if (stored.name != def.name || old.size() > def.fields.size())
         return false;
     if (stored.sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive) !=
         hasAutoIncrement(def))
@@ -106,6 +115,9 @@ bool canChangeInPlace(const TableDef &def, const StoredTable &stored, const QLis
             storageFamily(old[i].type) != storageFamily(Schema::declaredType(f)))
             return false;
     }
+    for (qsizetype i = old.size(); i < def.fields.size(); ++i)
+        if (pk[i] != 0 || def.fields[i].type == FieldType::AutoInc)
+            return false;
     return true;
 }
 
@@ -129,7 +141,7 @@ Result changeInPlace(QSqlDatabase &db, const TableDef &def, const StoredTable &s
     // A minimum the stored statement already has needs no look at the rows.
     QStringList fits;
     for (const CheckDef &c : def.checks) {
-        if (!c.minimum)
+        if (!c.minimum || c.field > old.size()) // new fields hold their default
             continue;
         const QString name = quoted(def.fields[c.field - 1].name);
         if (!stored.sql.contains(
@@ -159,7 +171,7 @@ Result changeInPlace(QSqlDatabase &db, const TableDef &def, const StoredTable &s
     // Text longer than its field is cut to the field's size, in one pass over
     // the fields that became shorter.
     QStringList sets, longer;
-    for (int i = 0; i < def.fields.size(); ++i) {
+    for (int i = 0; i < old.size(); ++i) {
         const FieldDef &f = def.fields[i];
         const QString was = old[i].type;
         const bool wasShorter =
@@ -180,6 +192,31 @@ Result changeInPlace(QSqlDatabase &db, const TableDef &def, const StoredTable &s
         if (cut.numRowsAffected() > 0)
             notes->append(QStringLiteral("text cut to the new field size in %1 rows")
                               .arg(cut.numRowsAffected()));
+    }
+
+    // Rows stored before a field was added read that field's default from the
+    // statement; before the default changes they get the old value written out.
+    for (int i = 0; i < old.size(); ++i) {
+        const CheckDef *check = def.checkFor(i + 1);
+        const QString now =
+            check && check->defaultValue ? literal(*check->defaultValue) : QString();
+        if (old[i].defaultText.isEmpty() || old[i].defaultText == now)
+            continue;
+        if (!run(db,
+                 QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %2 IS (%3)")
+                     .arg(table, quoted(old[i].name), old[i].defaultText),
+                 &r, what))
+            return abort();
+    }
+
+    // New fields go after the stored ones; existing rows take their default.
+    for (qsizetype i = old.size(); i < def.fields.size(); ++i) {
+        if (!run(db,
+                 QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                     .arg(table, columnDefinition(def, int(i))),
+                 &r, what))
+            return abort();
+        notes->append(QStringLiteral("field %1 added").arg(def.fields[i].name));
     }
 
     // The new statement replaces the stored one; the rows already match it.

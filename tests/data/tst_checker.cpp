@@ -1,5 +1,6 @@
 // The checker's work on real database files: restructuring keeps rows,
 // indexes follow the definition, damaged files are rebuilt from readable rows.
+#include "checkerdb.h"
 #include "checktables.h"
 #include "clock.h"
 #include "datalocation.h"
@@ -162,6 +163,12 @@ private slots:
             << "SELECT SettingsUnique, CompanyName, PortNumber, InvoiceTerms FROM settings"
             << "1|X|0|30" << QString() << QString();
 
+        QTest::newRow("last field added in place")
+            << "tempdb" << removeField(QStringLiteral("INVOICERAISED"))
+            << QStringList{"INSERT INTO tempdb (CUSTOMERname) VALUES ('A')"} << int(StatusModify)
+            << "SELECT rowid, CUSTOMERname, INVOICERAISED FROM tempdb"
+            << "1|A|0" << QString() << QString();
+
         QTest::newRow("field removed, its values kept aside")
             << "emailextras" << Mutation([](TableDef &t) {
                    t.fields << FieldDef{"Old", FieldType::Alpha, 10};
@@ -209,17 +216,17 @@ private slots:
         QTest::newRow("copied rows: text cut")
             << "customer" << Mutation([removeField](TableDef &t) {
                    t.fields[9].size = 20;
-                   removeField(QStringLiteral("Comments"))(t);
+                   removeField(QStringLiteral("Reference"))(t);
                })
             << QStringList{"INSERT INTO customer (BusinessUnique, Postcode) VALUES "
                            "(4, 'AB12 3CDXYZ')"}
-            << int(StatusModify) << "SELECT BusinessUnique, Postcode, Comments FROM customer"
+            << int(StatusModify) << "SELECT BusinessUnique, Postcode, Reference FROM customer"
             << "4|AB12 3CD|" << QString() << QString();
 
         QTest::newRow("copied rows: below a new minimum set aside")
             << "plandb" << Mutation([removeField](TableDef &t) {
                    t.checks[0].minimum.reset();
-                   removeField(QStringLiteral("INVOICERAISED"))(t);
+                   removeField(QStringLiteral("IMAGE"))(t);
                })
             << QStringList{"INSERT INTO plandb (LOCATIONKEY, PLANNERKEY) VALUES (-1, '{a}')",
                            "INSERT INTO plandb (LOCATIONKEY, PLANNERKEY) VALUES (2, '{b}')"}
@@ -323,6 +330,40 @@ private slots:
         QCOMPARE(runCheck(tmp.path()), QString());
         for (const Report &r : reports)
             QVERIFY2(r.kind <= StatusVerify, qPrintable(r.table + QLatin1Char(' ') + r.action));
+    }
+
+    // A row stored before a field was added reads the field's default from
+    // the table's statement: changing that default later must not change it.
+    void laterDefaultChangeKeepsValuesOfOlderRows()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(prepareDatabase(tmp.path()));
+        TableDef old = *Schema::find(QStringLiteral("tempdb"));
+        old.fields.removeLast();
+        old.checks.removeLast();
+        QVERIFY(replaceTable(tmp.path(), old, {"INSERT INTO tempdb (CUSTOMERname) VALUES ('A')"}));
+        QCOMPARE(runCheck(tmp.path()), QString());
+
+        TableDef later = *Schema::find(QStringLiteral("tempdb"));
+        later.checks.last().defaultValue = true;
+        const QString connection = QStringLiteral("later-default");
+        {
+            QVERIFY(CheckerDb::open(connection, databaseFile(tmp.path())).ok);
+            QSqlDatabase db = QSqlDatabase::database(connection);
+            CheckerDb::Catalog catalog;
+            QVERIFY(CheckerDb::readCatalog(db, &catalog).ok);
+            QStringList notes;
+            const CheckerDb::Result r = CheckerDb::restructure(
+                db, later, catalog.value(QStringLiteral("tempdb")), stamp, &notes);
+            QVERIFY2(r.ok, qPrintable(r.error));
+            QVERIFY(notes.first().contains(QLatin1String("in place")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
+        Db db(databaseFile(tmp.path()));
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO tempdb (CUSTOMERname) VALUES ('B')")));
+        QCOMPARE(db.rows(QStringLiteral("SELECT CUSTOMERname, INVOICERAISED FROM tempdb")),
+                 QStringLiteral("A|0;B|1"));
     }
 
     void numberingGoesOnAfterRestructure()
