@@ -144,8 +144,10 @@ std::optional<ColorRef> stringToColor(const QString &text)
 
 QColor toQColor(ColorRef c)
 {
+    if (c == None)
+        return QColor();
     if (!isSystem(c))
-        return toQColor(c, QPalette());
+        return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
     return toQColor(c, QGuiApplication::palette());
 }
 
