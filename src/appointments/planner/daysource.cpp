@@ -23,8 +23,8 @@ const QString DaysCondition = QStringLiteral("(STARTTIME >= ? AND STARTTIME < ?)
 
 QVariantList dayBounds(const QDate &from, int days)
 {
-    return {FieldConvert::timestampText(QDateTime(from, QTime(0, 0))),
-            FieldConvert::timestampText(QDateTime(from.addDays(days), QTime(0, 0)))};
+    return {FieldConvert::timestampText(PlannerEvents::wallClock(from, QTime(0, 0))),
+            FieldConvert::timestampText(PlannerEvents::wallClock(from.addDays(days), QTime(0, 0)))};
 }
 
 } // namespace
@@ -98,17 +98,22 @@ bool PlannerDaySource::readItems()
     if (!q.exec())
         return fail(q.lastError().databaseText());
 
-    QVector<const FieldDef *> fields;
-    for (const QString &name : ItemColumns)
-        fields.append(def.field(name));
-    auto value = [&](int column) {
-        return FieldConvert::fromStorage(*fields[column], q.value(column));
+    const FieldDef *startField = def.field(QStringLiteral("STARTTIME"));
+    auto stamp = [&](int column) {
+        // Timestamps are read in their stored form: converting each through
+        // the desktop's local time would cost more than the whole query.
+        const QString text = q.value(column).toString();
+        const QDateTime fast = PlannerEvents::parseStoredTimestamp(text);
+        if (fast.isValid() || text.isEmpty())
+            return fast;
+        return PlannerEvents::wallClock(
+            FieldConvert::fromStorage(*startField, q.value(column)).toDateTime());
     };
     while (q.next()) {
         PlannerItem it;
         it.key = q.value(0).toString();
-        it.start = value(1).toDateTime();
-        it.end = value(2).toDateTime();
+        it.start = stamp(1);
+        it.end = stamp(2);
         it.subject = q.value(3).toString();
         it.notes = q.value(4).toString();
         it.color =
@@ -125,7 +130,20 @@ bool PlannerDaySource::readItems()
 bool PlannerDaySource::narrowTable()
 {
     error.clear();
-    return events && setRangeFor(QDate());
+    if (!events || !setRangeFor(QDate()))
+        return false;
+    tableStale = !events->isOpen();
+    return true;
+}
+
+bool PlannerDaySource::ensureTableNarrowed()
+{
+    if (!tableStale)
+        return true;
+    if (!setRangeFor(QDate()))
+        return false;
+    tableStale = false;
+    return true;
 }
 
 bool PlannerDaySource::reload()
@@ -136,7 +154,10 @@ bool PlannerDaySource::reload()
     if (!ok)
         fail(NotOpen);
     else
-        ok = setRangeFor(QDate()) && readItems();
+        ok = readItems();
+    // The table follows the shown days when a record is next needed, so
+    // moving through the days reads them once.
+    tableStale = true;
     emit itemsChanged();
     return ok;
 }
@@ -161,9 +182,13 @@ bool PlannerDaySource::createItem(PlannerItem *item)
     error.clear();
     if (!events || !events->isOpen())
         return fail(NotOpen);
+    if (!ensureTableNarrowed())
+        return false;
     if (!inShownDays(item->start) && item->start.date() != coveredExtraDay &&
         !setRangeFor(item->start.date()))
         return false;
+    item->start = PlannerEvents::wallClock(item->start);
+    item->end = PlannerEvents::wallClock(item->end);
     item->key = PlannerEvents::newPlannerKey();
     if (!events->insert())
         return fail(events->lastError());
@@ -180,9 +205,12 @@ bool PlannerDaySource::createItem(PlannerItem *item)
     return true;
 }
 
-bool PlannerDaySource::updateItem(const PlannerItem &item)
+bool PlannerDaySource::updateItem(const PlannerItem &changed)
 {
     error.clear();
+    PlannerItem item = changed;
+    item.start = PlannerEvents::wallClock(item.start);
+    item.end = PlannerEvents::wallClock(item.end);
     if (!selectItem(item.key))
         return false;
     if (!inShownDays(item.start) && item.start.date() != coveredExtraDay) {
@@ -218,6 +246,8 @@ bool PlannerDaySource::selectItem(const QString &key)
     error.clear();
     if (!events || !events->isOpen())
         return fail(NotOpen);
+    if (!ensureTableNarrowed())
+        return false;
     if (key.isEmpty() || !events->locate(KeyField, key))
         return fail(QStringLiteral("The event is no longer in the diary."));
     return true;

@@ -11,9 +11,10 @@
 
 class Table;
 
-// The planner's day source: binds the events table to the planner. It narrows
-// the table to the shown days (the table's record filter keeps it to the
-// current location while filtering is on), reads those records into items,
+// The planner's day source: binds the events table to the planner. It reads
+// the records of the shown days (of the current location while the table's
+// record filter is on) into items, narrows the table to the same days when a
+// record is needed,
 // and writes items back: creating appends a record with a new key, updating
 // writes the record and leaves the table on it, selecting positions the table
 // on an item's record, deleting deletes it.
@@ -35,8 +36,9 @@ public:
     QDate firstDay() const { return first; }
     int days() const { return count; }
 
-    // Narrows the events table to the shown days without reading items; on a
-    // closed table this takes effect when it opens.
+    // Narrows the events table to the shown days now, without reading items
+    // (otherwise it happens when a record is next needed); on a closed table
+    // this takes effect when it opens.
     bool narrowTable();
     // Re-reads the records of the shown days.
     bool reload();
@@ -60,6 +62,7 @@ signals:
 
 private:
     bool setRangeFor(const QDate &extraDay);
+    bool ensureTableNarrowed();
     bool readItems();
     bool fail(const QString &message);
     bool inShownDays(const QDateTime &start) const;
@@ -69,7 +72,8 @@ private:
     LocationSource location;
     QDate first;
     int count = 1;
-    QDate coveredExtraDay; // a day outside the shown ones the range also covers
+    QDate coveredExtraDay;  // a day outside the shown ones the range also covers
+    bool tableStale = true; // the table's range is not yet the shown days
     QVector<PlannerItem> list;
     QString error;
 };

@@ -7,6 +7,42 @@
 
 namespace PlannerEvents {
 
+QDateTime wallClock(const QDate &date, const QTime &time)
+{
+    return QDateTime(date, time, Qt::UTC);
+}
+
+QDateTime wallClock(const QDateTime &moment)
+{
+    if (!moment.isValid() || moment.timeSpec() == Qt::UTC)
+        return moment;
+    return QDateTime(moment.date(), moment.time(), Qt::UTC);
+}
+
+QDateTime parseStoredTimestamp(const QString &text)
+{
+    // Fixed positions: 0123-56-89 12:45:78
+    if (text.size() < 19 || text[4] != u'-' || text[7] != u'-' || text[13] != u':' ||
+        text[16] != u':')
+        return QDateTime();
+    auto number = [&text](int from, int length, bool *ok) {
+        int value = 0;
+        for (int i = from; i < from + length; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                *ok = false;
+            value = value * 10 + int(c - u'0');
+        }
+        return value;
+    };
+    bool ok = true;
+    const QDate date(number(0, 4, &ok), number(5, 2, &ok), number(8, 2, &ok));
+    const QTime time(number(11, 2, &ok), number(14, 2, &ok), number(17, 2, &ok));
+    if (!ok || !date.isValid() || !time.isValid())
+        return QDateTime();
+    return wallClock(date, time);
+}
+
 QString newPlannerKey()
 {
     return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
@@ -23,8 +59,8 @@ PlannerItem itemFromRecord(const Table &table)
 {
     PlannerItem item;
     item.key = table.field(QStringLiteral("PLANNERKEY")).toString();
-    item.start = table.field(QStringLiteral("STARTTIME")).toDateTime();
-    item.end = table.field(QStringLiteral("ENDTIME")).toDateTime();
+    item.start = wallClock(table.field(QStringLiteral("STARTTIME")).toDateTime());
+    item.end = wallClock(table.field(QStringLiteral("ENDTIME")).toDateTime());
     item.subject = table.field(QStringLiteral("SUBJECT")).toString();
     item.notes = table.field(QStringLiteral("NOTES")).toString();
     const QVariant color = table.field(QStringLiteral("COLOR"));

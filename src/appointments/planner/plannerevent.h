@@ -11,6 +11,10 @@ class Table;
 // (key, times, caption text, box text), the box fields it writes back through
 // the box-to-record hook (colour, caption bar, image index), and the record
 // facts its rules read (invoiced, member of a group).
+//
+// Times are the diary's wall-clock date and time as stored, held without a
+// time zone (see PlannerEvents::wallClock), so the planner's arithmetic never
+// consults the desktop's zone rules.
 struct PlannerItem
 {
     QString key; // PLANNERKEY
@@ -31,6 +35,12 @@ struct PlannerItem
 };
 
 namespace PlannerEvents {
+
+// The same date and time of day, held without a time zone.
+QDateTime wallClock(const QDate &date, const QTime &time);
+QDateTime wallClock(const QDateTime &moment);
+// Reads a stored timestamp ("yyyy-MM-dd HH:mm:ss"); invalid for other text.
+QDateTime parseStoredTimestamp(const QString &text);
 
 // A new event key: a GUID in braces, upper-case hexadecimal digits.
 QString newPlannerKey();

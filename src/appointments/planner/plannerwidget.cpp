@@ -20,6 +20,8 @@ const QColor HourLineColor(160, 160, 160);
 constexpr int ResizeEdge = 4; // pixels at a box's lower edge that start a resize
 constexpr int DragStart = 4;  // pixels before a press becomes a drag
 constexpr int Radius = 4;
+constexpr int DetailWidth = 36; // narrower boxes are drawn plain, without text
+constexpr int DetailHeight = 10;
 } // namespace
 
 PlannerWidget::PlannerWidget(QWidget *parent) : QWidget(parent), first(QDate::currentDate())
@@ -114,7 +116,7 @@ int PlannerWidget::slotAt(int y) const
 
 QDateTime PlannerWidget::slotTime(int column, int slot) const
 {
-    return QDateTime(first.addDays(column), QTime(0, 0))
+    return PlannerEvents::wallClock(first.addDays(column), QTime(0, 0))
         .addSecs(qint64(scale.displayStart + slot) * scale.unitMinutes * 60);
 }
 
@@ -260,12 +262,24 @@ void PlannerWidget::paintEvent(QPaintEvent *event)
     const QRect clip = event->rect();
     p.fillRect(clip, palette().window());
     paintGrid(p, clip);
-    p.setRenderHint(QPainter::Antialiasing, true);
+
+    // Boxes too small for rounded corners and text (many side by side in a
+    // long view) are plain rectangles; the rest get corners and text.
+    QVector<const Box *> detailed;
+    detailed.reserve(boxes.size());
     for (const Box &b : boxes) {
-        if (b.rect.intersects(clip))
-            paintBox(p, b);
+        if (!b.rect.intersects(clip))
+            continue;
+        if (b.rect.width() >= DetailWidth && b.rect.height() >= DetailHeight)
+            detailed.append(&b);
+        else
+            paintPlainBox(p, b);
     }
+    p.setRenderHint(QPainter::Antialiasing, true);
+    for (const Box *b : detailed)
+        paintBox(p, *b);
     p.setRenderHint(QPainter::Antialiasing, false);
+
     // Where more events overlap than fit, say how many are not drawn.
     for (int c = 0; c < columns.size(); ++c) {
         if (columns[c].hidden == 0)
@@ -285,6 +299,20 @@ void PlannerWidget::paintEvent(QPaintEvent *event)
         p.setPen(QPen(Qt::black, 1, Qt::DashLine));
         p.setBrush(Qt::NoBrush);
         p.drawRect(target);
+    }
+}
+
+void PlannerWidget::paintPlainBox(QPainter &p, const Box &box)
+{
+    const PlannerItem *it = itemAt(box.item);
+    if (!it)
+        return;
+    const BoxColor color = BoxColors::resolve(it->color, palette());
+    p.fillRect(box.rect, color.fill);
+    if (it->key == selKey || !color.known) {
+        p.setPen(it->key == selKey ? QPen(Qt::black, 2) : QPen(Qt::red, 1, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(box.rect);
     }
 }
 
@@ -355,7 +383,7 @@ void PlannerWidget::paintBox(QPainter &p, const Box &box)
     p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), Radius, Radius);
 
     const int lineH = fontMetrics().height();
-    if (r.width() < 16 || r.height() < lineH)
+    if (r.height() < lineH)
         return; // too small for text
     p.setPen(color.text);
     QRect body = r.adjusted(3, 1, -3, -1);

@@ -106,6 +106,7 @@ private:
     QDateTime slotTime(int column, int slot) const;
     void paintGrid(QPainter &p, const QRect &clip);
     void paintBox(QPainter &p, const Box &box);
+    void paintPlainBox(QPainter &p, const Box &box);
     void moveSelectedBy(int days, int slots);
 
     PlannerDaySource *source = nullptr;

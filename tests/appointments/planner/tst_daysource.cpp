@@ -77,7 +77,9 @@ void DaySourceTest::readsOnlyTheShownDaysOfTheLocation()
     QVERIFY2(source->reload(), qPrintable(source->lastError()));
     QCOMPARE(keys(), (QStringList{"{B}", "{F}", "{C}"}));
     QCOMPARE(changed.count(), 1);
-    // The table itself holds the same records, so positioning stays cheap.
+    // Once a record is needed the table holds the same records, so
+    // positioning stays cheap.
+    QVERIFY(source->selectItem("{C}"));
     QCOMPARE(events->recordCount(), 3);
 
     source->setShownDays(QDate(2024, 9, 7), 1);

@@ -109,6 +109,7 @@ void FormResourceTest::selectShowsThatLocationsDiary()
     page.showDay(QDate(2024, 9, 2));
     QVERIFY(!page.planner()->itemRect("{K}").isEmpty());
     QVERIFY(page.planner()->itemRect("{A}").isEmpty());
+    QVERIFY(page.daySource()->selectItem("{K}"));
     QCOMPARE(db->data->PlannerTable->recordCount(), 1);
 }
 

@@ -119,8 +119,9 @@ void PlannerPageTest::dayCountButtons()
     click("btnPlannerPrevious");
     click("btnPlannerPrevious");
     QCOMPARE(grid()->firstDay(), QDate(2024, 9, 2).addDays(-days));
-    // The table holds the shown days only.
+    // Narrowed for a record, the table holds the shown days only.
     const int shownEvents = int(page->daySource()->items().size());
+    QVERIFY(page->daySource()->narrowTable());
     QCOMPARE(db->data->PlannerTable->recordCount(), shownEvents);
 }
 
