@@ -3,8 +3,8 @@
 // windows switch on, and a customer's booking history.
 
 #include "benchworkspace.h"
-#include "customerstore.h"
-#include "tcmdata.h"
+#include "customers/customerstore.h"
+#include "data/datamodule.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,16 +13,16 @@ namespace {
 // Opening the customer table in name order, as the main window does at start.
 void BM_CustomerTable_OpenByName(benchmark::State &state)
 {
-    TCMData data(BenchWorkspace::dataDirectory());
+    DataModule data(BenchWorkspace::dataDirectory());
     for (auto _ : state) {
-        data.TableCustomer->close();
-        if (!data.TableCustomer->open()) {
-            state.SkipWithError(qPrintable(data.TableCustomer->lastError()));
+        data.customers()->close();
+        if (!data.customers()->open()) {
+            state.SkipWithError(qPrintable(data.customers()->lastError()));
             break;
         }
-        benchmark::DoNotOptimize(data.TableCustomer->recordCount());
+        benchmark::DoNotOptimize(data.customers()->recordCount());
     }
-    state.counters["rows"] = data.TableCustomer->recordCount();
+    state.counters["rows"] = data.customers()->recordCount();
 }
 BENCHMARK(BM_CustomerTable_OpenByName)->Unit(benchmark::kMillisecond);
 
@@ -30,8 +30,8 @@ BENCHMARK(BM_CustomerTable_OpenByName)->Unit(benchmark::kMillisecond);
 // typed letters, for one to three letters taken from the customers' own names.
 void BM_CustomerSearch_ByNamePrefix(benchmark::State &state)
 {
-    TCMData data(BenchWorkspace::dataDirectory());
-    Table &customers = *data.TableCustomer;
+    DataModule data(BenchWorkspace::dataDirectory());
+    Table &customers = *data.customers();
     if (!customers.open()) {
         state.SkipWithError(qPrintable(customers.lastError()));
         return;
@@ -54,9 +54,9 @@ BENCHMARK(BM_CustomerSearch_ByNamePrefix)->Unit(benchmark::kMicrosecond);
 // window, moving to another customer each time.
 void BM_CustExtras_FilterForCustomer(benchmark::State &state)
 {
-    TCMData data(BenchWorkspace::dataDirectory());
-    Table &customers = *data.TableCustomer;
-    Table &extras = *data.TableCustExtras;
+    DataModule data(BenchWorkspace::dataDirectory());
+    Table &customers = *data.customers();
+    Table &extras = *data.bookingDefaults();
     if (!customers.open() || !extras.open()) {
         state.SkipWithError("cannot open the tables");
         return;
@@ -75,8 +75,8 @@ BENCHMARK(BM_CustExtras_FilterForCustomer)->Unit(benchmark::kMillisecond);
 // The booking history of the customer of the sample invoice.
 void BM_BookingHistory_Open(benchmark::State &state)
 {
-    TCMData data(BenchWorkspace::dataDirectory());
-    NamedQuery &q = *data.QueryBookHistory;
+    DataModule data(BenchWorkspace::dataDirectory());
+    NamedQuery &q = *data.bookingHistory();
     q.setParam(QStringLiteral("CUST"), BenchWorkspace::facts().sampleCustomer);
     for (auto _ : state) {
         if (!q.open()) {

@@ -1,10 +1,10 @@
 // The events table as the planner uses it: filtered to one location, narrowed
 // to the shown days and positioned on them.
 
+#include "appointments/planner/daysource.h"
 #include "benchworkspace.h"
-#include "daysource.h"
-#include "fieldconvert.h"
-#include "tcmdata.h"
+#include "data/datamodule.h"
+#include "data/fieldconvert.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,17 +38,17 @@ private:
 // does at start: the visible rows are one location's five years.
 void BM_PlannerTable_OpenFiltered(benchmark::State &state)
 {
-    TCMData data(BenchWorkspace::dataDirectory());
+    DataModule data(BenchWorkspace::dataDirectory());
     data.setLocationSource(&busiestLocation);
     for (auto _ : state) {
-        data.PlannerTable->close();
-        if (!data.PlannerTable->open() || !data.PlannerTable->setFiltered(true)) {
-            state.SkipWithError(qPrintable(data.PlannerTable->lastError()));
+        data.events()->close();
+        if (!data.events()->open() || !data.events()->setFiltered(true)) {
+            state.SkipWithError(qPrintable(data.events()->lastError()));
             break;
         }
-        benchmark::DoNotOptimize(data.PlannerTable->recordCount());
+        benchmark::DoNotOptimize(data.events()->recordCount());
     }
-    state.counters["rows"] = data.PlannerTable->recordCount();
+    state.counters["rows"] = data.events()->recordCount();
 }
 BENCHMARK(BM_PlannerTable_OpenFiltered)->Unit(benchmark::kMillisecond);
 
@@ -56,9 +56,9 @@ BENCHMARK(BM_PlannerTable_OpenFiltered)->Unit(benchmark::kMillisecond);
 // range the one-day view sets, moving one day each time.
 void BM_PlannerTable_PositionOnDay(benchmark::State &state)
 {
-    TCMData data(BenchWorkspace::dataDirectory());
+    DataModule data(BenchWorkspace::dataDirectory());
     data.setLocationSource(&busiestLocation);
-    Table *events = data.PlannerTable;
+    Table *events = data.events();
     if (!events->open() || !events->setFiltered(true)) {
         state.SkipWithError(qPrintable(events->lastError()));
         return;
@@ -86,13 +86,13 @@ BENCHMARK(BM_PlannerTable_PositionOnDay)->Unit(benchmark::kMillisecond);
 // the shown days and reads their events into items.
 void BM_PlannerDaySource_Next28Days(benchmark::State &state)
 {
-    TCMData data(BenchWorkspace::dataDirectory());
+    DataModule data(BenchWorkspace::dataDirectory());
     data.setLocationSource(&busiestLocation);
-    if (!data.PlannerTable->open() || !data.PlannerTable->setFiltered(true)) {
-        state.SkipWithError(qPrintable(data.PlannerTable->lastError()));
+    if (!data.events()->open() || !data.events()->setFiltered(true)) {
+        state.SkipWithError(qPrintable(data.events()->lastError()));
         return;
     }
-    PlannerDaySource source(data.PlannerTable, data.connectionName(), &busiestLocation);
+    PlannerDaySource source(data.events(), data.connectionName(), &busiestLocation);
     DayWalker days(28);
     qint64 items = 0;
     for (auto _ : state) {

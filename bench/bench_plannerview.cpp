@@ -2,12 +2,12 @@
 // switching to a 28-day view, moving next and previous, and painting a full
 // 28-day view. Its own executable, as the page needs a QApplication.
 
-#include "daysource.h"
-#include "plannerpage.h"
-#include "plannerwidget.h"
-#include "runtimeflags.h"
+#include "appointments/planner/daysource.h"
+#include "appointments/planner/plannerpage.h"
+#include "appointments/planner/plannerwidget.h"
+#include "data/datamodule.h"
+#include "data/sessionstate.h"
 #include "seedworkspace.h"
-#include "tcmdata.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,17 +37,17 @@ const QDate BusyMonday(2025, 3, 3);
 // busiest location, narrowed to the shown days before it opens.
 struct PageOnWorkspace
 {
-    TCMData data{dataDirectory};
-    RunTimeFlags flags;
+    DataModule data{dataDirectory};
+    SessionState flags;
     std::unique_ptr<PlannerPage> page;
 
     PageOnWorkspace()
     {
-        flags.setElocation(QString::number(facts.busiestLocation));
-        data.setRunTimeFlags(&flags);
-        page = std::make_unique<PlannerPage>(data.PlannerTable, data.connectionName(), &flags);
-        data.PlannerTable->setFiltered(true);
-        data.PlannerTable->open();
+        flags.setLocationKey(QString::number(facts.busiestLocation));
+        data.setSessionState(&flags);
+        page = std::make_unique<PlannerPage>(data.events(), data.connectionName(), &flags);
+        data.events()->setFiltered(true);
+        data.events()->open();
         page->setWorkingHours(8, 20);
         page->resize(1600, 1000);
         page->show();

@@ -2,16 +2,16 @@
 // selection of the busiest location opened for a range of days from
 // 1 March 2024 and its rows read for the result list, then released.
 
+#include "appointments/printout/printoutselection.h"
 #include "benchworkspace.h"
-#include "printoutselection.h"
-#include "tcmdata.h"
+#include "data/datamodule.h"
 
 #include <benchmark/benchmark.h>
 
 static void BM_PrintOut_ShowResults(benchmark::State &state)
 {
-    TCMData data(BenchWorkspace::dataDirectory());
-    NamedQuery &selection = *data.QueryPrinting;
+    DataModule data(BenchWorkspace::dataDirectory());
+    NamedQuery &selection = *data.printOutEvents();
     const QDate start(2024, 3, 1);
     const QDate end = start.addDays(state.range(0));
     const qint64 location = BenchWorkspace::facts().busiestLocation;

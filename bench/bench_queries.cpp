@@ -2,7 +2,7 @@
 // seeded data; opening reads the whole result, as the windows use it.
 
 #include "benchworkspace.h"
-#include "tcmdata.h"
+#include "data/datamodule.h"
 
 #include <QDateTime>
 
@@ -14,10 +14,11 @@ namespace {
 
 using Setup = std::function<void(NamedQuery *)>;
 
-void runQuery(benchmark::State &state, NamedQuery *TCMData::*member, const Setup &setup)
+void runQuery(benchmark::State &state, NamedQuery *(DataModule::*member)() const,
+              const Setup &setup)
 {
-    TCMData data(BenchWorkspace::dataDirectory());
-    NamedQuery *query = data.*member;
+    DataModule data(BenchWorkspace::dataDirectory());
+    NamedQuery *query = (data.*member)();
     setup(query);
     qint64 rows = 0;
     for (auto _ : state) {
@@ -43,41 +44,41 @@ void registerQueries()
     const struct
     {
         const char *name;
-        NamedQuery *TCMData::*member;
+        NamedQuery *(DataModule::*member)() const;
         Setup setup;
     } cases[] = {
-        {"QueryInvoice1", &TCMData::QueryInvoice1,
+        {"QueryInvoice1", &DataModule::uninvoicedEvents,
          [](NamedQuery *) {
          }},
-        {"QueryInvoice2", &TCMData::QueryInvoice2,
+        {"QueryInvoice2", &DataModule::eventGroup,
          [barcode](NamedQuery *q) {
              q->setParam(QStringLiteral("bc"), barcode);
          }},
-        {"QueryInvoice3", &TCMData::QueryInvoice3,
+        {"QueryInvoice3", &DataModule::invoiceDetails,
          [number](NamedQuery *q) {
              q->setParam(QStringLiteral("jk"), number);
          }},
-        {"QueryInvoice4", &TCMData::QueryInvoice4,
+        {"QueryInvoice4", &DataModule::invoiceEvents,
          [barcode](NamedQuery *q) {
              q->setParam(QStringLiteral("bc"), barcode);
          }},
-        {"QueryInvoice5", &TCMData::QueryInvoice5,
+        {"QueryInvoice5", &DataModule::invoiceList,
          [](NamedQuery *) {
          }},
-        {"QueryInvoice6", &TCMData::QueryInvoice6,
+        {"QueryInvoice6", &DataModule::lateInvoiceEvents,
          [barcode](NamedQuery *q) {
              q->setParam(QStringLiteral("bc"), barcode);
          }},
-        {"QueryBookHistory", &TCMData::QueryBookHistory,
+        {"QueryBookHistory", &DataModule::bookingHistory,
          [customer](NamedQuery *q) {
              q->setParam(QStringLiteral("CUST"), customer);
          }},
-        {"QueryAppointment", &TCMData::QueryAppointment,
+        {"QueryAppointment", &DataModule::linkCandidates,
          [barcode, customer](NamedQuery *q) {
              q->setParam(QStringLiteral("BC"), barcode);
              q->setParam(QStringLiteral("CN"), customer);
          }},
-        {"QueryPrinting", &TCMData::QueryPrinting,
+        {"QueryPrinting", &DataModule::printOutEvents,
          [month, location](NamedQuery *q) {
              q->setParam(QStringLiteral("SD"), QDateTime(month, QTime(0, 0)));
              q->setParam(QStringLiteral("ED"), QDateTime(month.addMonths(1), QTime(0, 0)));

@@ -2,13 +2,13 @@
 // memory with it open. An executable of its own: the windows need a
 // QApplication (offscreen when no display is set).
 
-#include "datalocation.h"
-#include "formstatus.h"
-#include "progconf.h"
-#include "scriptedprompt.h"
+#include "app/mainwindow.h"
+#include "app/progconf.h"
+#include "app/startup.h"
+#include "data/datacheckdialog.h"
+#include "data/datalocation.h"
 #include "seedworkspace.h"
-#include "startup.h"
-#include "tmainform.h"
+#include "ui/scriptedprompt.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,11 +38,11 @@ StartupEnvironment environment()
     env.startDirectory = startDirectory();
     env.dataDirectory = dataDirectory(env.startDirectory);
     const QString start = env.startDirectory;
-    env.mainForm.currentDirectory = [start] {
+    env.mainWindow.currentDirectory = [start] {
         return start;
     };
     if (QPrinterInfo::availablePrinterNames().isEmpty())
-        env.mainForm.printerNames = [] {
+        env.mainWindow.printerNames = [] {
             return QStringList{QStringLiteral("PDF")};
         };
     env.splashPicture = QDir(start).filePath(QStringLiteral("pictures/splash.png"));
@@ -66,13 +66,13 @@ bool startAndShow(Startup &startup)
 {
     if (!startup.run())
         return false;
-    TMainForm *mainForm = startup.mainForm();
-    mainForm->show();
+    MainWindow *mainWindow = startup.mainWindow();
+    mainWindow->show();
     QElapsedTimer guard;
     guard.start();
-    while (!mainForm->flags()->repaintyn && guard.elapsed() < 10000)
+    while (!mainWindow->splashRemoved() && guard.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return mainForm->flags()->repaintyn;
+    return mainWindow->splashRemoved();
 }
 
 void BM_StartupToMainWindowShown(benchmark::State &state)
@@ -105,7 +105,7 @@ void BM_ResidentMemoryWithMainWindowOpen(benchmark::State &state)
             break;
         }
         // Every page entered once, as a user looking around would.
-        TMainForm *m = startup.mainForm();
+        MainWindow *m = startup.mainWindow();
         m->btnCustomersClick();
         m->btnCustomersExitClick();
         m->btnInvoicesClick();

@@ -2,8 +2,8 @@
 // events table of a copy whose structure differs, keeping its rows.
 
 #include "benchworkspace.h"
-#include "checktables.h"
-#include "datalocation.h"
+#include "data/checktables.h"
+#include "data/datalocation.h"
 
 #include <QDir>
 #include <QFile>

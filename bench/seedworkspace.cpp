@@ -1,8 +1,8 @@
 #include "seedworkspace.h"
 
-#include "checktables.h"
-#include "datalocation.h"
-#include "schema.h"
+#include "data/checktables.h"
+#include "data/datalocation.h"
+#include "data/schema.h"
 #include "seedinternal.h"
 
 #include <QDir>

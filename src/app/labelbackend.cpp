@@ -1,4 +1,4 @@
-#include "labelbackend.h"
+#include "app/labelbackend.h"
 
 namespace LabelBackends {
 

@@ -1,33 +1,31 @@
-#include "maintables.h"
+#include "app/maintables.h"
 
-#include "tcmdata.h"
+#include "data/datamodule.h"
 
 #include <QSqlQuery>
 #include <QTime>
 
-QList<Table *> tablesOpenedAtCreation(TCMData &data)
+QList<Table *> tablesOpenedAtCreation(DataModule &data)
 {
-    return {data.PlannerTable,  data.TableSettings,      data.TableTemp,
-            data.TableCustomer, data.TableCustExtras,    data.TableEmailExtras,
-            data.TableResource, data.TableInvoiceCharges};
+    return {data.events(),          data.settings(),    data.stagedEvents(), data.customers(),
+            data.bookingDefaults(), data.extraEmails(), data.locations(),    data.lateCharges()};
 }
 
-QList<Table *> tablesClosedAtExit(TCMData &data)
+QList<Table *> tablesClosedAtExit(DataModule &data)
 {
-    return {data.PlannerTable,  data.TableSettings,      data.TableTemp,
-            data.TableCustomer, data.TableCustExtras,    data.TableEmailExtras,
-            data.TableResource, data.TableInvoiceCharges};
+    return {data.events(),          data.settings(),    data.stagedEvents(), data.customers(),
+            data.bookingDefaults(), data.extraEmails(), data.locations(),    data.lateCharges()};
 }
 
-void CloseTables(TCMData &data)
+void CloseTables(DataModule &data)
 {
     for (Table *table : tablesClosedAtExit(data))
         table->close();
 }
 
-bool EmptyStagingTable(TCMData &data, QString *error)
+bool EmptyStagingTable(DataModule &data, QString *error)
 {
-    Table &temp = *data.TableTemp;
+    Table &temp = *data.stagedEvents();
     if (!temp.isOpen() && !temp.open()) {
         if (error)
             *error = temp.lastError();
@@ -77,9 +75,9 @@ QString orderOf(const Table &table)
 
 // Names and keys of every customer in one statement; false when that cannot
 // stand for the table's visible rows.
-bool readCustomers(TCMData &data, CustomerPickList *list)
+bool readCustomers(DataModule &data, CustomerPickList *list)
 {
-    Table &customers = *data.TableCustomer;
+    Table &customers = *data.customers();
     if (customers.filtered())
         return false;
     QSqlQuery query(data.database());
@@ -102,10 +100,10 @@ bool readCustomers(TCMData &data, CustomerPickList *list)
 
 } // namespace
 
-CustomerPickList RefreshCustomerPickList(TCMData &data, bool startupForm,
+CustomerPickList RefreshCustomerPickList(DataModule &data, bool startupForm,
                                          bool saveEventsEnabledBefore)
 {
-    Table &customers = *data.TableCustomer;
+    Table &customers = *data.customers();
     CustomerPickList list;
     list.saveEventsEnabled = startupForm ? true : saveEventsEnabledBefore;
     if (!customers.isOpen())

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-class TCMData;
+class DataModule;
 class Table;
 
 // The tables the main window opens at creation and closes at shut-down.
@@ -12,18 +12,18 @@ class Table;
 // plandb first (its record filter is switched on by the caller), then
 // settings, tempdb, customer, custextras, emailextras, resource,
 // invoicecharges.
-QList<Table *> tablesOpenedAtCreation(TCMData &data);
+QList<Table *> tablesOpenedAtCreation(DataModule &data);
 // plandb, settings, tempdb, customer, custextras, emailextras, resource,
 // invoicecharges: invoices and location are left to their owners.
-QList<Table *> tablesClosedAtExit(TCMData &data);
+QList<Table *> tablesClosedAtExit(DataModule &data);
 
-void CloseTables(TCMData &data);
+void CloseTables(DataModule &data);
 
 inline constexpr char EmptyStagingMessage[] = "There was a problem emtpying temporary table.";
 
 // Deletes every staging record. False when a record could not be deleted;
 // the records not yet deleted stay.
-bool EmptyStagingTable(TCMData &data, QString *error = nullptr);
+bool EmptyStagingTable(DataModule &data, QString *error = nullptr);
 
 // The two parallel lists of the appointment entry window's customer picker and
 // the state of its "SAVE EVENTS" button.
@@ -42,7 +42,7 @@ inline constexpr char NoCustomersText[] = "No Customers Defined";
 // customer page keeps the state it had. An empty table gives the one entry
 // "No Customers Defined" with key "0" and disables "SAVE EVENTS". The customer
 // table's current record is kept.
-CustomerPickList RefreshCustomerPickList(TCMData &data, bool startupForm,
+CustomerPickList RefreshCustomerPickList(DataModule &data, bool startupForm,
                                          bool saveEventsEnabledBefore);
 
 // The business is VAT registered: VATregNumber of the settings record is not blank.

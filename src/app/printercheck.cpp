@@ -1,4 +1,4 @@
-#include "printercheck.h"
+#include "app/printercheck.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,7 +9,7 @@ PrinterCheck checkPrinters(const QStringList &printerNames)
     check.anyPrinter = !printerNames.isEmpty();
     for (const QString &name : printerNames) {
         if (name.contains(QLatin1String("DYMO"), Qt::CaseSensitive)) {
-            check.dymo = true;
+            check.labelPrinterFound = true;
             check.labelPrinter = name;
             break;
         }
@@ -21,8 +21,8 @@ LabelSetup setUpLabelPrinter(const PrinterCheck &printers, const QString &startD
                              const LabelBackendFactory &factory)
 {
     LabelSetup setup;
-    setup.dymo = printers.dymo;
-    if (!printers.dymo)
+    setup.labelPrinterReady = printers.labelPrinterFound;
+    if (!printers.labelPrinterFound)
         return setup;
 
     setup.labelPrintEnabled = true;
@@ -40,7 +40,7 @@ LabelSetup setUpLabelPrinter(const PrinterCheck &printers, const QString &startD
     }
     if (failures > 0 || !printers.anyPrinter) {
         setup.labelPrintEnabled = false;
-        setup.dymo = false;
+        setup.labelPrinterReady = false;
     }
     return setup;
 }

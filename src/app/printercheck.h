@@ -1,6 +1,6 @@
 #pragma once
 
-#include "labelbackend.h"
+#include "app/labelbackend.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,8 +18,8 @@ inline constexpr char LabelFileName[] = "customerlbl.lwl";
 struct PrinterCheck
 {
     bool anyPrinter = false;
-    bool dymo = false;    // a name contains "DYMO" in capitals
-    QString labelPrinter; // the first such name
+    bool labelPrinterFound = false; // a name contains "DYMO" in capitals
+    QString labelPrinter;           // the first such name
 };
 
 // Looks through the names in the platform's order; the first name holding
@@ -28,7 +28,7 @@ PrinterCheck checkPrinters(const QStringList &printerNames);
 
 struct LabelSetup
 {
-    bool dymo = false;              // the label printer is usable
+    bool labelPrinterReady = false; // the label printer is usable
     bool labelPrintEnabled = false; // state of "&LABEL PRINT"
     QStringList errors;             // messages to show, in order
     std::unique_ptr<LabelBackend> backend;

@@ -1,4 +1,4 @@
-#include "progconf.h"
+#include "app/progconf.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Writes "progconf.db", the version file the About window reads:
 //   quillory_progconf <file> <version> [<release label>]
-#include "progconf.h"
+#include "app/progconf.h"
 
 #include <QCoreApplication>
 #include <QStringList>

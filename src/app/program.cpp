@@ -1,8 +1,8 @@
-#include "checktables.h"
-#include "datalocation.h"
-#include "formstatus.h"
-#include "singleinstance.h"
-#include "startup.h"
+#include "app/singleinstance.h"
+#include "app/startup.h"
+#include "data/checktables.h"
+#include "data/datacheckdialog.h"
+#include "data/datalocation.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,14 +16,14 @@ StartupEnvironment StartupEnvironment::system()
     env.dataDirectory = ::dataDirectory(env.startDirectory);
     env.tableCheck = [](const QString &directory) {
         try {
-            CheckTables(checkOptions(directory, &TFormStatus::progressCallback));
+            CheckTables(checkOptions(directory, &DataCheckDialog::progressCallback));
             return true;
         } catch (...) {
             // Whatever went wrong, the user is told one fixed message.
             return false;
         }
     };
-    env.mainForm = MainFormEnvironment::system();
+    env.mainWindow = MainWindowEnvironment::system();
     env.splashPicture = QDir(env.startDirectory).filePath(QStringLiteral("pictures/splash.png"));
     return env;
 }
@@ -62,13 +62,13 @@ int runQuillory(int argc, char *argv[])
     if (!startup.run())
         return 1;
 
-    TMainForm *mainForm = startup.mainForm();
-    QObject::connect(&instance, &SingleInstance::activationRequested, mainForm,
-                     [mainForm] { bringForward(mainForm); });
-    mainForm->show();
+    MainWindow *mainWindow = startup.mainWindow();
+    QObject::connect(&instance, &SingleInstance::activationRequested, mainWindow,
+                     [mainWindow] { bringForward(mainWindow); });
+    mainWindow->show();
     if (instance.hasPendingActivation()) {
         instance.takePendingActivation();
-        bringForward(mainForm);
+        bringForward(mainWindow);
     }
     return app.exec();
 }

@@ -1,4 +1,4 @@
-#include "scrollingtext.h"
+#include "app/scrollingtext.h"
 
 #include <QPainter>
 

@@ -8,7 +8,7 @@
 
 class QLocalServer;
 
-// One running copy per user: a lock file in the user's runtime folder, and a
+// One running copy per user: a lock file in the user's session folder, and a
 // local socket beside it through which a second copy asks the first one to
 // come forward.
 //
@@ -21,7 +21,7 @@ class SingleInstance : public QObject
     Q_OBJECT
 public:
     // name: the program file's name in capitals; directory: where the lock and
-    // the socket live (the user's runtime folder when empty).
+    // the socket live (the user's session folder when empty).
     explicit SingleInstance(const QString &name, const QString &directory = QString(),
                             QObject *parent = nullptr);
     ~SingleInstance() override;

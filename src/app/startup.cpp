@@ -1,10 +1,10 @@
-#include "startup.h"
+#include "app/startup.h"
 
-#include "appresources.h"
-#include "prompt.h"
-#include "singleinstance.h"
-#include "tcmdata.h"
-#include "tfrmsplash.h"
+#include "app/appresources.h"
+#include "app/singleinstance.h"
+#include "app/splashwindow.h"
+#include "data/datamodule.h"
+#include "ui/prompt.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,7 +17,7 @@ Startup::Startup(StartupEnvironment environment) : env(std::move(environment))
     context.dataDirectory = env.dataDirectory.isEmpty()
                                 ? QDir(env.startDirectory).filePath(QStringLiteral("data"))
                                 : env.dataDirectory;
-    context.environment = env.mainForm;
+    context.environment = env.mainWindow;
 }
 
 Startup::~Startup()
@@ -28,7 +28,7 @@ Startup::~Startup()
     ownedData.reset();
 }
 
-Tfrmsplash *Startup::splash() const
+SplashWindow *Startup::splash() const
 {
     return splashWindow.data();
 }
@@ -51,7 +51,7 @@ void Startup::runTableCheck()
 
 bool Startup::run()
 {
-    splashWindow = new Tfrmsplash(env.splashPicture);
+    splashWindow = new SplashWindow(env.splashPicture);
     splashWindow->setFirstShowAction([this] { runTableCheck(); });
     splashWindow->show();
 
@@ -77,15 +77,15 @@ bool Startup::run()
         created << slot.name;
         if (made == context.data)
             ownedData.reset(context.data);
-        else if (made == context.mainForm)
-            ownedMainForm.reset(context.mainForm);
-        else if (context.mainForm && made->isWidgetType())
-            context.mainForm->registerWindow(slot.name, static_cast<QWidget *>(made));
+        else if (made == context.mainWindow)
+            ownedMainForm.reset(context.mainWindow);
+        else if (context.mainWindow && made->isWidgetType())
+            context.mainWindow->registerWindow(slot.name, static_cast<QWidget *>(made));
     }
-    if (context.mainForm)
-        context.mainForm->setSplash(splashWindow, [this](int value) {
+    if (context.mainWindow)
+        context.mainWindow->setSplash(splashWindow, [this](int value) {
             if (splashWindow)
                 splashWindow->setProgress(value);
         });
-    return context.mainForm && !context.mainForm->terminationRequested();
+    return context.mainWindow && !context.mainWindow->terminationRequested();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "startupwindows.h"
+#include "app/startupwindows.h"
 
 #include <QList>
 #include <QPointer>
@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-class Tfrmsplash;
+class SplashWindow;
 
 inline constexpr char TableCheckFailedMessage[] =
     "There was a problem checking tables [QUILLORY:SPLASH]";
@@ -24,7 +24,7 @@ struct StartupEnvironment
     // Checks the tables of the data directory with the "Data Check" window;
     // false when the check failed for any reason.
     std::function<bool(const QString &dataDirectory)> tableCheck;
-    MainFormEnvironment mainForm;
+    MainWindowEnvironment mainWindow;
     QString splashPicture; // empty: the built-in picture
 
     static StartupEnvironment system();
@@ -43,9 +43,9 @@ public:
     // user can work (the table check failed, no printer).
     bool run();
 
-    TMainForm *mainForm() const { return context.mainForm; }
-    TCMData *data() const { return context.data; }
-    Tfrmsplash *splash() const;
+    MainWindow *mainWindow() const { return context.mainWindow; }
+    DataModule *data() const { return context.data; }
+    SplashWindow *splash() const;
     QString dataDirectory() const { return context.dataDirectory; }
 
     // What happened, for the tests: the progress values set and the windows
@@ -60,8 +60,8 @@ private:
 
     StartupEnvironment env;
     StartupContext context;
-    QPointer<Tfrmsplash> splashWindow;
-    std::unique_ptr<TMainForm> ownedMainForm;
+    QPointer<SplashWindow> splashWindow;
+    std::unique_ptr<MainWindow> ownedMainForm;
     std::unique_ptr<QObject> ownedData;
     QList<int> steps;
     QStringList created;

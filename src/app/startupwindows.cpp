@@ -1,21 +1,21 @@
-#include "startupwindows.h"
+#include "app/startupwindows.h"
 
-#include "clock.h"
-#include "customerpage.h"
-#include "formcolorcombo.h"
-#include "plannerpage.h"
-#include "prompt.h"
-#include "settingspage.h"
-#include "taboutbox.h"
-#include "tcmdata.h"
-#include "tformbookinghistory.h"
-#include "tformcustextras.h"
-#include "tformcustomer.h"
-#include "tformcustsearch.h"
-#include "tformemailextras.h"
-#include "tformprintout.h"
-#include "tformqrprinting.h"
-#include "tformresource.h"
+#include "app/aboutdialog.h"
+#include "appointments/colours/palettedialog.h"
+#include "appointments/planner/locationchooserdialog.h"
+#include "appointments/planner/plannerpage.h"
+#include "appointments/printout/eventslistingpreview.h"
+#include "appointments/printout/printoutdialog.h"
+#include "customers/bookingdefaultsdialog.h"
+#include "customers/bookinghistorydialog.h"
+#include "customers/customerdialog.h"
+#include "customers/customerpage.h"
+#include "customers/customersearchdialog.h"
+#include "customers/extraemailsdialog.h"
+#include "data/clock.h"
+#include "data/datamodule.h"
+#include "settings/settingspage.h"
+#include "ui/prompt.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -24,16 +24,16 @@ namespace {
 
 QObject *createDataModule(StartupContext &context)
 {
-    context.data = new TCMData(context.dataDirectory);
+    context.data = new DataModule(context.dataDirectory);
     return context.data;
 }
 
 QObject *createMainForm(StartupContext &context)
 {
-    context.mainForm = new TMainForm(context.data, context.environment);
-    installMainPages(*context.mainForm, context);
-    context.mainForm->formCreate();
-    return context.mainForm;
+    context.mainWindow = new MainWindow(context.data, context.environment);
+    installMainPages(*context.mainWindow, context);
+    context.mainWindow->formCreate();
+    return context.mainWindow;
 }
 
 QObject *createAboutBox(StartupContext &context)
@@ -41,21 +41,22 @@ QObject *createAboutBox(StartupContext &context)
     const QString system = context.environment.operatingSystemName
                                ? context.environment.operatingSystemName()
                                : QString();
-    return new TAboutBox(context.mainForm->flags()->defaultdirectory, system, context.mainForm);
+    return new AboutDialog(context.mainWindow->session()->startDirectory, system,
+                           context.mainWindow);
 }
 
 // A window of the data module, owned by the main window.
 template <class Window> QObject *createWindow(StartupContext &context)
 {
-    return new Window(context.data, context.mainForm);
+    return new Window(context.data, context.mainWindow);
 }
 
 QObject *createFormResource(StartupContext &context)
 {
-    TMainForm *main = context.mainForm;
-    auto *chooser = new TFormResource(context.data->TableResource, main->flags(), main);
+    MainWindow *main = context.mainWindow;
+    auto *chooser = new LocationChooserDialog(context.data->locations(), main->session(), main);
     if (auto *planner = qobject_cast<PlannerPage *>(main->pagePanel(MainPage::Appointments)))
-        QObject::connect(chooser, &TFormResource::resourceSelected, planner,
+        QObject::connect(chooser, &LocationChooserDialog::resourceSelected, planner,
                          [planner](int, const QString &name) {
                              planner->setTitle(PlannerView::resourceTitle(name));
                          });
@@ -66,11 +67,11 @@ QObject *createFormResource(StartupContext &context)
 // the events listing, which is created later and found through the main window.
 QObject *createFormPrintOut(StartupContext &context)
 {
-    TMainForm *main = context.mainForm;
-    auto *printOut = new TFormPrintOut(
-        context.data, main->flags(),
+    MainWindow *main = context.mainWindow;
+    auto *printOut = new PrintOutDialog(
+        context.data, main->session(),
         [main] {
-            return main->registeredWindow<TFormQRprinting>(QStringLiteral("TFormQRprinting"));
+            return main->registeredWindow<EventsListingPreview>(QStringLiteral("TFormQRprinting"));
         },
         main);
     if (auto *planner = qobject_cast<PlannerPage *>(main->pagePanel(MainPage::Appointments)))
@@ -82,24 +83,25 @@ QObject *createFormPrintOut(StartupContext &context)
 
 QObject *createFormQRprinting(StartupContext &context)
 {
-    return new TFormQRprinting(context.mainForm);
+    return new EventsListingPreview(context.mainWindow);
 }
 
 // The Appointments Editor page and the steps the main window runs for it.
-void installAppointmentsPage(TMainForm &mainForm, StartupContext &context)
+void installAppointmentsPage(MainWindow &mainWindow, StartupContext &context)
 {
-    auto *planner = new PlannerPage(context.data->PlannerTable, context.data->connectionName(),
-                                    mainForm.flags());
-    mainForm.setPagePanel(MainPage::Appointments, planner);
-    TMainForm::Hooks &hooks = mainForm.hooks();
+    auto *planner = new PlannerPage(context.data->events(), context.data->connectionName(),
+                                    mainWindow.session());
+    mainWindow.setPagePanel(MainPage::Appointments, planner);
+    MainWindow::Hooks &hooks = mainWindow.hooks();
     hooks.plannerStart = [planner] {
         planner->showDay(Clock::today());
     };
     hooks.plannerHoursSet = [planner](const PlannerHours &hours) {
         planner->setWorkingHours(hours.startHour, hours.endHour);
     };
-    hooks.chooseLocation = [&mainForm] {
-        auto *chooser = mainForm.registeredWindow<TFormResource>(QStringLiteral("TFormResource"));
+    hooks.chooseLocation = [&mainWindow] {
+        auto *chooser =
+            mainWindow.registeredWindow<LocationChooserDialog>(QStringLiteral("TFormResource"));
         return chooser && Prompts::showModal(chooser) == QDialog::Accepted;
     };
     hooks.appointmentsEntered = [planner] {
@@ -111,23 +113,24 @@ void installAppointmentsPage(TMainForm &mainForm, StartupContext &context)
 // live in the start directory.
 QObject *createColorCombo(StartupContext &context)
 {
-    auto *palette = new TFormColorCombo(context.startDirectory, context.mainForm);
-    if (auto *page = qobject_cast<SettingsPage *>(context.mainForm->pagePanel(MainPage::Settings)))
+    auto *palette = new PaletteDialog(context.startDirectory, context.mainWindow);
+    if (auto *page =
+            qobject_cast<SettingsPage *>(context.mainWindow->pagePanel(MainPage::Settings)))
         page->setPaletteWindow(palette);
     return palette;
 }
 
 // The Application Settings page, with the main window's EXIT button it
 // disables while a box is open.
-void installSettingsPage(TMainForm &mainForm, StartupContext &context)
+void installSettingsPage(MainWindow &mainWindow, StartupContext &context)
 {
-    auto *page = new SettingsPage(context.data, mainForm.flags());
-    mainForm.setPagePanel(MainPage::Settings, page);
-    page->setExitButton(mainForm.findChild<QAbstractButton *>(QStringLiteral("btnSettingsExit")));
-    mainForm.hooks().setCostCaption = [page](const QString &caption) {
+    auto *page = new SettingsPage(context.data, mainWindow.session());
+    mainWindow.setPagePanel(MainPage::Settings, page);
+    page->setExitButton(mainWindow.findChild<QAbstractButton *>(QStringLiteral("btnSettingsExit")));
+    mainWindow.hooks().setCostCaption = [page](const QString &caption) {
         page->setCostCaption(caption);
     };
-    mainForm.hooks().importEnabled = [page](bool enabled) {
+    mainWindow.hooks().importEnabled = [page](bool enabled) {
         page->setImportEnabled(enabled);
     };
 }
@@ -141,7 +144,7 @@ QList<StartupWindow> startupWindows()
     return {
         {15, QStringLiteral("TCMData"), createDataModule},
         {15, QStringLiteral("TMainForm"), createMainForm},
-        {15, QStringLiteral("TFormEmailExtras"), createWindow<TFormEmailExtras>},
+        {15, QStringLiteral("TFormEmailExtras"), createWindow<ExtraEmailsDialog>},
         {15, QStringLiteral("TFormCreditEdit"), {}},
         {20, QStringLiteral("TformInvoiceReport"), {}},
         {20, QStringLiteral("TformInvoiceReport1"), {}},
@@ -157,9 +160,9 @@ QList<StartupWindow> startupWindows()
         {35, QStringLiteral("TFormPdfDisplay"), {}},
         {40, QStringLiteral("TFormEventEdit"), {}},
         {40, QStringLiteral("TFormDeleteEvent"), {}},
-        {45, QStringLiteral("TFormBookingHistory"), createWindow<TFormBookingHistory>},
-        {45, QStringLiteral("TformCustSearch"), createWindow<TformCustSearch>},
-        {50, QStringLiteral("TformCustExtras"), createWindow<TformCustExtras>},
+        {45, QStringLiteral("TFormBookingHistory"), createWindow<BookingHistoryDialog>},
+        {45, QStringLiteral("TformCustSearch"), createWindow<CustomerSearchDialog>},
+        {50, QStringLiteral("TformCustExtras"), createWindow<BookingDefaultsDialog>},
         {50, QStringLiteral("TFormColorCombo"), createColorCombo},
         {55, QStringLiteral("TformEventLink"), {}},
         {55, QStringLiteral("TFormResource"), createFormResource},
@@ -167,7 +170,7 @@ QList<StartupWindow> startupWindows()
         {65, QStringLiteral("TformEditInvoice"), {}},
         {65, QStringLiteral("TFormSearchInvoice"), {}},
         {70, QStringLiteral("TFormEmailing"), {}},
-        {70, QStringLiteral("TformCustomer"), createWindow<TformCustomer>},
+        {70, QStringLiteral("TformCustomer"), createWindow<CustomerDialog>},
         {75, QStringLiteral("TFormEventInvoice"), {}},
         {75, QStringLiteral("TformEditLateInvoice"), {}},
         {80, QStringLiteral("TformInvoiceSettings"), {}},
@@ -178,24 +181,24 @@ QList<StartupWindow> startupWindows()
     };
 }
 
-void installMainPages(TMainForm &mainForm, StartupContext &context)
+void installMainPages(MainWindow &mainWindow, StartupContext &context)
 {
-    installAppointmentsPage(mainForm, context);
+    installAppointmentsPage(mainWindow, context);
 
     auto *customers = new CustomerPage(context.data);
     customers->setWindowLookup(
-        [&mainForm](const QString &name) { return mainForm.registeredWindow<QDialog>(name); });
-    mainForm.setPagePanel(MainPage::Customers, customers);
-    mainForm.hooks().customersEntered = [customers] {
+        [&mainWindow](const QString &name) { return mainWindow.registeredWindow<QDialog>(name); });
+    mainWindow.setPagePanel(MainPage::Customers, customers);
+    mainWindow.hooks().customersEntered = [customers] {
         customers->pageEntered();
     };
 
-    installSettingsPage(mainForm, context);
+    installSettingsPage(mainWindow, context);
 
     // Each working page installs its content and navigation hooks here:
-    //   mainForm.setPagePanel(MainPage::Appointments, <planner page>);
-    //   mainForm.hooks().chooseLocation = ...;
-    //   mainForm.setPagePanel(MainPage::Customers, <customer page>);
-    //   mainForm.setPagePanel(MainPage::Invoices, <invoice lists page>);
-    //   mainForm.setPagePanel(MainPage::Settings, <settings page>);
+    //   mainWindow.setPagePanel(MainPage::Appointments, <planner page>);
+    //   mainWindow.hooks().chooseLocation = ...;
+    //   mainWindow.setPagePanel(MainPage::Customers, <customer page>);
+    //   mainWindow.setPagePanel(MainPage::Invoices, <invoice lists page>);
+    //   mainWindow.setPagePanel(MainPage::Settings, <settings page>);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tmainform.h"
+#include "app/mainwindow.h"
 
 #include <QList>
 #include <QObject>
@@ -8,16 +8,16 @@
 
 #include <functional>
 
-class TCMData;
+class DataModule;
 
 // What the windows created at start-up are given.
 struct StartupContext
 {
     QString startDirectory;
     QString dataDirectory;
-    MainFormEnvironment environment;
-    TCMData *data = nullptr;       // set by the data module's slot
-    TMainForm *mainForm = nullptr; // set by the main window's slot
+    MainWindowEnvironment environment;
+    DataModule *data = nullptr;       // set by the data module's slot
+    MainWindow *mainWindow = nullptr; // set by the main window's slot
 };
 
 // Creates one window (hidden) or the data module; returns it, or nullptr
@@ -38,4 +38,4 @@ QList<StartupWindow> startupWindows();
 // Installs the working pages' contents into the main window and fills its
 // navigation hooks; runs right after the main window is constructed and
 // before its creation steps.
-void installMainPages(TMainForm &mainForm, StartupContext &context);
+void installMainPages(MainWindow &mainWindow, StartupContext &context);

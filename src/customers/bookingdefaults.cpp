@@ -1,6 +1,6 @@
-#include "bookingdefaults.h"
+#include "customers/bookingdefaults.h"
 
-#include "customercheck.h"
+#include "customers/customercheck.h"
 
 namespace BookingDefaults {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "money.h"
+#include "data/money.h"
 
 #include <QString>
 

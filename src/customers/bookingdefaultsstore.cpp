@@ -1,6 +1,6 @@
-#include "bookingdefaults.h"
+#include "customers/bookingdefaults.h"
 
-#include "table.h"
+#include "data/table.h"
 
 // Reading and writing the booking-defaults record through the table object.
 

@@ -1,6 +1,6 @@
-#include "caseedit.h"
+#include "customers/caseedit.h"
 
-#include "textroutines.h"
+#include "common/textroutines.h"
 
 #include <QValidator>
 

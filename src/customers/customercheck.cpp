@@ -1,7 +1,7 @@
-#include "customercheck.h"
+#include "customers/customercheck.h"
 
-#include "schema.h"
-#include "textroutines.h"
+#include "common/textroutines.h"
+#include "data/schema.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "customerpage.h"
+#include "customers/customerpage.h"
 
-#include "customerstore.h"
-#include "formhelpers.h"
-#include "prompt.h"
-#include "tcmdata.h"
-#include "tformbookinghistory.h"
-#include "tformcustextras.h"
-#include "tformcustomer.h"
-#include "tformcustsearch.h"
-#include "tformemailextras.h"
+#include "customers/bookingdefaultsdialog.h"
+#include "customers/bookinghistorydialog.h"
+#include "customers/customerdialog.h"
+#include "customers/customersearchdialog.h"
+#include "customers/customerstore.h"
+#include "customers/extraemailsdialog.h"
+#include "customers/formhelpers.h"
+#include "data/datamodule.h"
+#include "ui/prompt.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,11 +24,11 @@ const QString Key = QStringLiteral("BusinessUnique");
 const QString Name = QStringLiteral("BusinessName");
 } // namespace
 
-CustomerPage::CustomerPage(TCMData *data, QWidget *parent) : QWidget(parent), cm(data)
+CustomerPage::CustomerPage(DataModule *data, QWidget *parent) : QWidget(parent), cm(data)
 {
     setObjectName(QStringLiteral("CustomerPage"));
     build();
-    connect(cm->TableCustomer, &Table::afterScroll, this, &CustomerPage::showCurrent);
+    connect(cm->customers(), &Table::afterScroll, this, &CustomerPage::showCurrent);
     showCurrent();
 }
 
@@ -143,7 +143,7 @@ QString CustomerPage::custnumb() const
 
 void CustomerPage::showCurrent()
 {
-    const Table &table = *cm->TableCustomer;
+    const Table &table = *cm->customers();
     const bool any = table.isOpen() && !table.isEmpty();
     for (const auto &[field, label] : shown)
         label->setText(any ? table.field(field).toString() : QString());
@@ -172,27 +172,27 @@ void CustomerPage::pageEntered()
 
 void CustomerPage::btnCustFirstClick()
 {
-    cm->TableCustomer->first();
+    cm->customers()->first();
 }
 
 void CustomerPage::btnCustPriorClick()
 {
-    cm->TableCustomer->prior();
+    cm->customers()->prior();
 }
 
 void CustomerPage::btnCustNextClick()
 {
-    cm->TableCustomer->next();
+    cm->customers()->next();
 }
 
 void CustomerPage::btnCustLastClick()
 {
-    cm->TableCustomer->last();
+    cm->customers()->last();
 }
 
 void CustomerPage::btnCustInsertClick()
 {
-    auto *form = window<TformCustomer>("TformCustomer");
+    auto *form = window<CustomerDialog>("TformCustomer");
     if (!form)
         return;
     form->startAdding();
@@ -202,12 +202,12 @@ void CustomerPage::btnCustInsertClick()
 
 void CustomerPage::btnCustEditClick()
 {
-    Table &table = *cm->TableCustomer;
+    Table &table = *cm->customers();
     if (table.isEmpty()) {
         Prompts::error(CustomerStore::NoCustomersToEdit);
         return;
     }
-    auto *form = window<TformCustomer>("TformCustomer");
+    auto *form = window<CustomerDialog>("TformCustomer");
     if (!form)
         return;
     form->startEditing(CustomerStore::currentInput(table));
@@ -217,7 +217,7 @@ void CustomerPage::btnCustEditClick()
 
 void CustomerPage::btnCustDeleteClick()
 {
-    Table &table = *cm->TableCustomer;
+    Table &table = *cm->customers();
     if (table.isEmpty())
         return;
     if (Prompts::ask(MessageKind::Confirmation, CustomerStore::DeleteQuestion,
@@ -229,14 +229,14 @@ void CustomerPage::btnCustDeleteClick()
 
 void CustomerPage::btnCustFindClick()
 {
-    if (auto *search = window<TformCustSearch>("TformCustSearch"))
+    if (auto *search = window<CustomerSearchDialog>("TformCustSearch"))
         Prompts::showModal(search);
 }
 
 void CustomerPage::btnBookingsClick()
 {
-    const Table &table = *cm->TableCustomer;
-    auto *history = window<TFormBookingHistory>("TFormBookingHistory");
+    const Table &table = *cm->customers();
+    auto *history = window<BookingHistoryDialog>("TFormBookingHistory");
     if (table.isEmpty() || !history)
         return;
     QString error;
@@ -249,11 +249,11 @@ void CustomerPage::btnBookingsClick()
 
 void CustomerPage::btnCustExtrasClick()
 {
-    const Table &customers = *cm->TableCustomer;
-    auto *extras = window<TformCustExtras>("TformCustExtras");
+    const Table &customers = *cm->customers();
+    auto *extras = window<BookingDefaultsDialog>("TformCustExtras");
     if (customers.isEmpty() || !extras)
         return;
-    Table &table = *cm->TableCustExtras;
+    Table &table = *cm->bookingDefaults();
     table.setFiltered(true);
     if (extras->prepareFor(customers.field(Key).toLongLong()))
         Prompts::showModal(extras);
@@ -262,11 +262,11 @@ void CustomerPage::btnCustExtrasClick()
 
 void CustomerPage::btnCustEmailsClick()
 {
-    const Table &customers = *cm->TableCustomer;
-    auto *emails = window<TFormEmailExtras>("TFormEmailExtras");
+    const Table &customers = *cm->customers();
+    auto *emails = window<ExtraEmailsDialog>("TFormEmailExtras");
     if (customers.isEmpty() || !emails)
         return;
-    Table &table = *cm->TableEmailExtras;
+    Table &table = *cm->extraEmails();
     table.setFiltered(true);
     emails->prepareFor(customers.field(Key).toLongLong());
     Prompts::showModal(emails);

@@ -9,7 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class TCMData;
+class DataModule;
 
 // The content of the "  Customer Details  " page: the current customer shown
 // read-only, the navigator, and the buttons to the booking history, booking
@@ -24,7 +24,7 @@ class CustomerPage : public QWidget
 public:
     using WindowLookup = std::function<QDialog *(const QString &className)>;
 
-    explicit CustomerPage(TCMData *data, QWidget *parent = nullptr);
+    explicit CustomerPage(DataModule *data, QWidget *parent = nullptr);
 
     void setWindowLookup(WindowLookup lookup) { windows = std::move(lookup); }
 
@@ -52,7 +52,7 @@ private:
     void showCurrent();
     template <class T> T *window(const char *className) const;
 
-    TCMData *cm;
+    DataModule *cm;
     WindowLookup windows;
     QLineEdit *custnumbEdit = nullptr;
     QList<QPair<QString, QLabel *>> shown; // field, label showing it

@@ -1,7 +1,7 @@
-#include "customerstore.h"
+#include "customers/customerstore.h"
 
-#include "bookingdefaults.h"
-#include "table.h"
+#include "customers/bookingdefaults.h"
+#include "data/table.h"
 
 namespace CustomerStore {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "customercheck.h"
+#include "customers/customercheck.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "extraemails.h"
+#include "customers/extraemails.h"
 
-#include "table.h"
-#include "textroutines.h"
+#include "common/textroutines.h"
+#include "data/table.h"
 
 namespace ExtraEmails {
 

@@ -1,4 +1,4 @@
-#include "formhelpers.h"
+#include "customers/formhelpers.h"
 
 #include <QLabel>
 #include <QPushButton>

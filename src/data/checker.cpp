@@ -1,9 +1,9 @@
-#include "checker.h"
+#include "data/checker.h"
 
-#include "checkerdb.h"
-#include "clock.h"
-#include "datalocation.h"
-#include "schema.h"
+#include "data/checkerdb.h"
+#include "data/clock.h"
+#include "data/datalocation.h"
+#include "data/schema.h"
 
 #include <QDir>
 #include <QFile>

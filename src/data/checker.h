@@ -1,8 +1,8 @@
 #pragma once
 
-#include "checkerdb.h"
-#include "defstream.h"
-#include "statusrecord.h"
+#include "data/checkerdb.h"
+#include "data/defstream.h"
+#include "data/statusrecord.h"
 
 #include <QList>
 #include <QSqlDatabase>

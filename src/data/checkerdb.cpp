@@ -1,4 +1,4 @@
-#include "checkerdb.h"
+#include "data/checkerdb.h"
 
 #include <QFileInfo>
 #include <QSqlError>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "schema.h"
+#include "data/schema.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -50,7 +50,7 @@ Difference compare(const TableDef &def, const Catalog &catalog);
 Result examine(QSqlDatabase &db, const TableDef &def, qint64 fullCheckRowLimit);
 
 Result create(QSqlDatabase &db, const TableDef &def);
-// Brings the secondary indexes (documented and extra) to the definition.
+// Brings the secondary indexes (defined and extra) to the definition.
 Result syncIndexes(QSqlDatabase &db, const TableDef &def, const StoredTable &stored,
                    QStringList *changes);
 

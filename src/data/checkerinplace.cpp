@@ -1,7 +1,7 @@
 // Changing a table whose rows can stay where they are: text fields made
 // shorter or longer, defaults and minimums changed. Only the rows that need it
 // are touched, so even a very large table changes in moments.
-#include "checkerdb.h"
+#include "data/checkerdb.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

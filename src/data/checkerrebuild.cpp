@@ -1,5 +1,5 @@
 // Restructuring a table and rebuilding a damaged database file, keeping rows.
-#include "checkerdb.h"
+#include "data/checkerdb.h"
 
 #include <QFile>
 #include <QSqlError>

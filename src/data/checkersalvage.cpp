@@ -1,5 +1,5 @@
 // Rebuilding a damaged database file from the rows that can still be read.
-#include "checkerdb.h"
+#include "data/checkerdb.h"
 
 #include <QFile>
 #include <QSqlError>

@@ -1,7 +1,7 @@
-#include "checktables.h"
+#include "data/checktables.h"
 
-#include "checker.h"
-#include "tabledefinitions.h"
+#include "data/checker.h"
+#include "data/tabledefinitions.h"
 
 #include <exception>
 

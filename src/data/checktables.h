@@ -1,7 +1,7 @@
 #pragma once
 
-#include "defstream.h"
-#include "statusrecord.h"
+#include "data/defstream.h"
+#include "data/statusrecord.h"
 
 #include <QString>
 

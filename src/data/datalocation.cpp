@@ -1,6 +1,6 @@
-#include "datalocation.h"
+#include "data/datalocation.h"
 
-#include "engineconfig.h"
+#include "dbprep/engineconfig.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "defstream.h"
+#include "data/defstream.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
-#include "fieldconvert.h"
+#include "data/fieldconvert.h"
 
-#include "money.h"
+#include "data/money.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,7 +1,7 @@
-#include "namedquery.h"
+#include "data/namedquery.h"
 
-#include "fieldconvert.h"
-#include "money.h"
+#include "data/fieldconvert.h"
+#include "data/money.h"
 
 #include <QDate>
 #include <QDateTime>

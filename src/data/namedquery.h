@@ -1,8 +1,8 @@
 #pragma once
 
-#include "resultcolumns.h"
-#include "schema.h"
-#include "sqlitestatement.h"
+#include "data/resultcolumns.h"
+#include "data/schema.h"
+#include "data/sqlitestatement.h"
 
 #include <QHash>
 #include <QObject>
@@ -14,7 +14,7 @@
 #include <memory>
 
 // A named query of the data module: its text, kept line by line in the store's
-// local SQL as documented and turned into SQLite by localSqlToSqlite; named
+// local SQL as written and turned into SQLite by localSqlToSqlite; named
 // parameters that are always bound, never pasted; and a navigable result whose
 // values come in the same natural types as the tables' fields.
 //
@@ -102,7 +102,7 @@ private:
     QString error;
 };
 
-// Turns the documented local-SQL text into SQLite: table file names
+// Turns the local-SQL text into SQLite: table file names
 // ("plandb.db", "Customer.DB") become table names without regard to case,
 // true/false become 1/0, and text columns in ORDER BY sort without regard to
 // case as the tables' indexes do. Parameters stay named. String literals are

@@ -1,6 +1,6 @@
-#include "resultcolumns.h"
+#include "data/resultcolumns.h"
 
-#include "fieldconvert.h"
+#include "data/fieldconvert.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -11,7 +11,8 @@
 // minimums. The table check compares quillory.db against this, and the data
 // module uses it to convert and cut values when they are stored.
 
-enum class FieldType : int {
+enum class FieldType : int
+{
     Alpha = 257,
     Number = 258,
     Money = 259,
@@ -34,8 +35,8 @@ struct FieldDef
 
 struct IndexDef
 {
-    QString name;          // documented name; empty for the key
-    QList<int> fields;     // 1-based field numbers, in key order
+    QString name;      // index name; empty for the key
+    QList<int> fields; // 1-based field numbers, in key order
     bool descending = false;
     // Extra indexes only: compare text with case, as "=" in a query does, so
     // lookups by barcode or invoice number can use them.
@@ -55,14 +56,14 @@ struct CheckDef
 struct TableDef
 {
     QString name;     // SQL table name, e.g. "customer"
-    QString fileName; // documented file name, e.g. "customer.DB"
+    QString fileName; // the table file name, e.g. "customer.DB"
     QString languageDriver;
     QList<FieldDef> fields;
     std::optional<IndexDef> key; // tempdb has none
-    QList<IndexDef> indexes;     // secondary indexes, in documented order
+    QList<IndexDef> indexes;     // secondary indexes, in defined order
     QList<CheckDef> checks;      // in field order
     int keyBlockSize = 2048;
-    // Indexes the store keeps for speed beyond the documented ones. They are not
+    // Indexes the store keeps for speed beyond the defined ones. They are not
     // part of the definition records; the table check creates and keeps them.
     QList<IndexDef> extraIndexes{};
 

@@ -1,4 +1,4 @@
-#include "sqlitestatement.h"
+#include "data/sqlitestatement.h"
 
 #include <QByteArray>
 #include <QSqlDriver>

@@ -1,4 +1,4 @@
-#include "statusrecord.h"
+#include "data/statusrecord.h"
 
 #include <cstring>
 

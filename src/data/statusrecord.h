@@ -21,7 +21,8 @@ struct StatusRecord
 #pragma pack(pop)
 static_assert(sizeof(StatusRecord) == 521, "StatusRecord is packed");
 
-enum StatusKind : std::uint8_t {
+enum StatusKind : std::uint8_t
+{
     StatusStart = 0,
     StatusFinish = 1,
     StatusVerify = 2,

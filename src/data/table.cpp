@@ -1,6 +1,6 @@
-#include "table.h"
+#include "data/table.h"
 
-#include "fieldconvert.h"
+#include "data/fieldconvert.h"
 
 #include <QSet>
 #include <QSqlError>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "money.h"
-#include "schema.h"
-#include "sqlitestatement.h"
+#include "data/money.h"
+#include "data/schema.h"
+#include "data/sqlitestatement.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -64,7 +64,7 @@ public:
     bool isOpen() const { return st != State::Inactive; }
     State state() const { return st; }
 
-    // Order: a documented index name ("idxBusinessName"); empty for the key
+    // Order: an index name ("idxBusinessName"); empty for the key
     // (entry order for a table without a key). Keeps the current record.
     bool setIndexName(const QString &name);
     QString indexName() const { return index; }

@@ -1,6 +1,6 @@
-#include "tabledefinitions.h"
+#include "data/tabledefinitions.h"
 
-#include "schema.h"
+#include "data/schema.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "defstream.h"
+#include "data/defstream.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "dbprep.h"
+#include "dbprep/dbprep.h"
 
-#include "engineconfig.h"
+#include "dbprep/engineconfig.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "engineconfig.h"
+#include "dbprep/engineconfig.h"
 
 #include <algorithm>
 #include <cctype>

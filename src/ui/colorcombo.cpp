@@ -1,8 +1,8 @@
-#include "colorcombo.h"
+#include "ui/colorcombo.h"
 
-#include "colornames.h"
-#include "palettefile.h"
-#include "prompt.h"
+#include "appointments/colours/colornames.h"
+#include "appointments/colours/palettefile.h"
+#include "ui/prompt.h"
 
 #include <QPainter>
 #include <QPixmap>

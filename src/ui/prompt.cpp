@@ -1,6 +1,6 @@
-#include "prompt.h"
+#include "ui/prompt.h"
 
-#include "qtprompt.h"
+#include "ui/qtprompt.h"
 
 namespace {
 Prompt *installed = nullptr;

@@ -13,9 +13,28 @@ class QWidget;
 // The one way the program asks or tells the user something through a standard
 // dialog. Windows call Prompts::current(); tests install a scripted stand-in.
 
-enum class MessageKind { Error, Warning, Information, Confirmation };
-enum class MessageButtons { Ok, YesNo, OkCancel, YesNoCancel };
-enum class Answer { None, Ok, Cancel, Yes, No };
+enum class MessageKind
+{
+    Error,
+    Warning,
+    Information,
+    Confirmation
+};
+enum class MessageButtons
+{
+    Ok,
+    YesNo,
+    OkCancel,
+    YesNoCancel
+};
+enum class Answer
+{
+    None,
+    Ok,
+    Cancel,
+    Yes,
+    No
+};
 
 struct MessageRequest
 {
@@ -40,8 +59,8 @@ public:
     virtual ~Prompt() = default;
 
     virtual Answer message(const MessageRequest &request) = 0;
-    virtual QString openFileName(const FileRequest &request) = 0;  // empty when cancelled
-    virtual QString saveFileName(const FileRequest &request) = 0;  // empty when cancelled
+    virtual QString openFileName(const FileRequest &request) = 0;   // empty when cancelled
+    virtual QString saveFileName(const FileRequest &request) = 0;   // empty when cancelled
     virtual std::optional<QColor> color(const QColor &initial) = 0; // nullopt when cancelled
     virtual bool openUrl(const QUrl &url) = 0;                      // false when nothing opened it
     virtual void printerSetup() = 0;

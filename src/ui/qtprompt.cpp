@@ -1,4 +1,4 @@
-#include "qtprompt.h"
+#include "ui/qtprompt.h"
 
 #include <QApplication>
 #include <QColorDialog>

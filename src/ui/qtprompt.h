@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prompt.h"
+#include "ui/prompt.h"
 
 // The program's prompt: Qt's own dialogs, parented to the active window.
 class QtPrompt : public Prompt

@@ -1,4 +1,4 @@
-#include "scriptedprompt.h"
+#include "ui/scriptedprompt.h"
 
 #include <QDialog>
 

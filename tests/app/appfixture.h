@@ -1,8 +1,8 @@
 #pragma once
 
-#include "checktables.h"
-#include "tcmdata.h"
-#include "tmainform.h"
+#include "app/mainwindow.h"
+#include "data/checktables.h"
+#include "data/datamodule.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +18,7 @@
 struct AppFixture
 {
     QTemporaryDir dir;
-    std::unique_ptr<TCMData> data;
+    std::unique_ptr<DataModule> data;
 
     AppFixture()
     {
@@ -30,17 +30,17 @@ struct AppFixture
     QString startDirectory() const { return dir.path(); }
     QString dataDirectory() const { return dir.filePath(QStringLiteral("data")); }
 
-    TCMData &module()
+    DataModule &module()
     {
         if (!data)
-            data = std::make_unique<TCMData>(dataDirectory());
+            data = std::make_unique<DataModule>(dataDirectory());
         return *data;
     }
 
-    MainFormEnvironment environment(const QStringList &printers = {QStringLiteral("PDF")},
-                                    const QString &system = QStringLiteral("Debian GNU/Linux 12"))
+    MainWindowEnvironment environment(const QStringList &printers = {QStringLiteral("PDF")},
+                                      const QString &system = QStringLiteral("Debian GNU/Linux 12"))
     {
-        MainFormEnvironment env;
+        MainWindowEnvironment env;
         env.printerNames = [printers] {
             return printers;
         };
@@ -61,7 +61,7 @@ struct AppFixture
     // another run of the program would have left them.
     void addRow(const QString &table, const QVariantMap &fields)
     {
-        TCMData other(dataDirectory());
+        DataModule other(dataDirectory());
         Table *t = other.findChild<Table *>(table);
         if (!t) {
             for (Table *candidate : other.findChildren<Table *>())

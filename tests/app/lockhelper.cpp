@@ -1,7 +1,7 @@
 // A stand-in for another copy of the program in the one-running-copy tests:
 //   lockhelper hold <dir> <name>    takes the lock, says "locked", runs until killed
 //   lockhelper notify <dir> <name>  expects the lock taken and asks the holder to come forward
-#include "singleinstance.h"
+#include "app/singleinstance.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -1,4 +1,4 @@
-#include "operatingsystem.h"
+#include "app/operatingsystem.h"
 
 #include <QSysInfo>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "plannerhours.h"
+#include "app/plannerhours.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "printercheck.h"
+#include "app/printercheck.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -57,7 +57,7 @@ void TestPrinterCheck::labelPrinter()
     QTEST(check.anyPrinter, "any");
     QTEST(check.labelPrinter, "label");
     QFETCH(QString, label);
-    QCOMPARE(check.dymo, !label.isEmpty());
+    QCOMPARE(check.labelPrinterFound, !label.isEmpty());
 }
 
 void TestPrinterCheck::labelSetup_data()
@@ -97,7 +97,7 @@ void TestPrinterCheck::labelSetup()
         setUpLabelPrinter(checkPrinters(printers), dir.path(), factoryThat(creates, &seen));
     QTEST(setup.errors, "errors");
     QCOMPARE(setup.labelPrintEnabled, enabled);
-    QCOMPARE(setup.dymo, enabled);
+    QCOMPARE(setup.labelPrinterReady, enabled);
     QCOMPARE(setup.backend != nullptr, creates && printers.first().contains("DYMO"));
     if (printers.first().contains("DYMO"))
         QCOMPARE(seen, printers.first());

@@ -1,10 +1,10 @@
+#include "app/aboutdialog.h"
+#include "app/progconf.h"
+#include "app/splashwindow.h"
+#include "app/startup.h"
 #include "appfixture.h"
-#include "formstatus.h"
-#include "progconf.h"
-#include "scriptedprompt.h"
-#include "startup.h"
-#include "taboutbox.h"
-#include "tfrmsplash.h"
+#include "data/datacheckdialog.h"
+#include "ui/scriptedprompt.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -58,7 +58,7 @@ void TestStartup::cleanup()
 bool TestStartup::realCheck(const QString &dataDirectory)
 {
     try {
-        CheckTables(checkOptions(dataDirectory, &TFormStatus::progressCallback));
+        CheckTables(checkOptions(dataDirectory, &DataCheckDialog::progressCallback));
         return true;
     } catch (...) {
         return false;
@@ -70,7 +70,7 @@ StartupEnvironment TestStartup::environment(const QStringList &printers)
     StartupEnvironment env;
     env.startDirectory = dir().path();
     env.tableCheck = &TestStartup::realCheck;
-    MainFormEnvironment m;
+    MainWindowEnvironment m;
     m.printerNames = [printers] {
         return printers;
     };
@@ -84,7 +84,7 @@ StartupEnvironment TestStartup::environment(const QStringList &printers)
     m.labelBackends = [](const QString &, const QString &) {
         return std::unique_ptr<LabelBackend>();
     };
-    env.mainForm = m;
+    env.mainWindow = m;
     return env;
 }
 
@@ -95,7 +95,7 @@ void TestStartup::startsOnAFreshWorkspace()
     // The check made the tables, the data module opened them.
     QVERIFY(QFile::exists(dir().filePath(QStringLiteral("data/quillory.db"))));
     QVERIFY(startup.data());
-    QVERIFY(startup.data()->TableSettings->isOpen());
+    QVERIFY(startup.data()->settings()->isOpen());
     QCOMPARE(startup.progressSteps(),
              (QList<int>{10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 100}));
     QCOMPARE(startup.createdWindows().mid(0, 2), (QStringList{"TCMData", "TMainForm"}));
@@ -104,21 +104,21 @@ void TestStartup::startsOnAFreshWorkspace()
     // Without progconf.db: the About window's message, once, during start-up.
     QCOMPARE(prompt->messages(),
              QStringList{"Configuration file cannot be found in current directory!"});
-    TMainForm *mainForm = startup.mainForm();
-    auto *about = mainForm->registeredWindow<TAboutBox>(QStringLiteral("TAboutBox"));
+    MainWindow *mainWindow = startup.mainWindow();
+    auto *about = mainWindow->registeredWindow<AboutDialog>(QStringLiteral("TAboutBox"));
     QVERIFY(about);
     QCOMPARE(about->versionText(), QStringLiteral("1.01.01"));
     // Every window is created hidden.
-    QVERIFY(!mainForm->isVisible());
+    QVERIFY(!mainWindow->isVisible());
     QVERIFY(!about->isVisible());
 
-    QPointer<Tfrmsplash> splash = startup.splash();
+    QPointer<SplashWindow> splash = startup.splash();
     QVERIFY(splash && splash->isVisible());
-    mainForm->show();
+    mainWindow->show();
     QTRY_VERIFY(splash.isNull());
-    QVERIFY(mainForm->flags()->repaintyn);
-    QCOMPARE(mainForm->activePage(), MainPage::MainMenu);
-    QCOMPARE(mainForm->customerPickList().names, QStringList{"No Customers Defined"});
+    QVERIFY(mainWindow->splashRemoved());
+    QCOMPARE(mainWindow->activePage(), MainPage::MainMenu);
+    QCOMPARE(mainWindow->customerPickList().names, QStringList{"No Customers Defined"});
 }
 
 void TestStartup::titleIsSetAfterTheCheck()
@@ -154,7 +154,7 @@ void TestStartup::failedCheckEndsBeforeAnyWindow()
              QStringList{"There was a problem checking tables [QUILLORY:SPLASH]"});
     QCOMPARE(prompt->messageCalls().first().request.kind, MessageKind::Error);
     QVERIFY(startup.createdWindows().isEmpty());
-    QVERIFY(!startup.mainForm());
+    QVERIFY(!startup.mainWindow());
 }
 
 void TestStartup::unusableDataDirectory_data()
@@ -181,7 +181,7 @@ void TestStartup::unusableDataDirectory()
     QFile::setPermissions(dir().path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(prompt->messages(),
              QStringList{"There was a problem checking tables [QUILLORY:SPLASH]"});
-    QVERIFY(!startup.mainForm());
+    QVERIFY(!startup.mainWindow());
     if (kind == QLatin1String("file")) {
         QFile blocker(dir().filePath(QStringLiteral("data")));
         QVERIFY(blocker.open(QIODevice::ReadOnly));
@@ -231,7 +231,7 @@ void TestStartup::splashPicture()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(contents);
     }
-    Tfrmsplash splash(path);
+    SplashWindow splash(path);
     QTEST(splash.pictureSource(), "source");
     auto *caption = splash.findChild<QLabel *>(QStringLiteral("lblLoading"));
     QVERIFY(caption);
@@ -246,7 +246,7 @@ void TestStartup::splashPicture()
 
 void TestStartup::splashRunsItsActionOnce()
 {
-    Tfrmsplash splash;
+    SplashWindow splash;
     int runs = 0;
     bool visibleWhenRun = false;
     splash.setFirstShowAction([&] {

@@ -1,6 +1,6 @@
 #include "customerdb.h"
 
-#include "checktables.h"
+#include "data/checktables.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
@@ -17,7 +17,7 @@ CustomerDb::CustomerDb()
     db.setDatabaseName(dir.filePath(QStringLiteral("quillory.db")));
     if (!db.open())
         return;
-    cm = std::make_unique<TCMData>(dir.path());
+    cm = std::make_unique<DataModule>(dir.path());
     ready = true;
 }
 
@@ -29,7 +29,7 @@ CustomerDb::~CustomerDb()
 
 bool CustomerDb::openTables()
 {
-    return cm->TableCustomer->open() && cm->TableCustExtras->open() && cm->TableEmailExtras->open();
+    return cm->customers()->open() && cm->bookingDefaults()->open() && cm->extraEmails()->open();
 }
 
 QSqlQuery CustomerDb::exec(const QString &sql, const QVariantList &values)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tcmdata.h"
+#include "data/datamodule.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -21,7 +21,7 @@ public:
     ~CustomerDb();
 
     bool ok() const { return ready; }
-    TCMData *data() const { return cm.get(); }
+    DataModule *data() const { return cm.get(); }
     QString dataDirectory() const { return dir.path(); }
 
     // Opens the customer, booking-defaults and extra-address tables as the main
@@ -45,6 +45,6 @@ private:
 
     QTemporaryDir dir;
     QString connection;
-    std::unique_ptr<TCMData> cm;
+    std::unique_ptr<DataModule> cm;
     bool ready = false;
 };

@@ -1,8 +1,8 @@
-#include "colorcombo.h"
+#include "appointments/colours/palettefile.h"
 #include "customerdb.h"
-#include "palettefile.h"
-#include "scriptedprompt.h"
-#include "tformcustextras.h"
+#include "customers/bookingdefaultsdialog.h"
+#include "ui/colorcombo.h"
+#include "ui/scriptedprompt.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -44,7 +44,7 @@ private:
 
     std::unique_ptr<CustomerDb> db;
     std::unique_ptr<ScriptedPrompt> prompt;
-    std::unique_ptr<TformCustExtras> form;
+    std::unique_ptr<BookingDefaultsDialog> form;
     qint64 alpha = 0;
 };
 
@@ -54,7 +54,7 @@ void TestBookingDefaults::init()
     QVERIFY(db->ok());
     alpha = db->addCustomer("ALPHA");
     prompt = std::make_unique<ScriptedPrompt>();
-    form = std::make_unique<TformCustExtras>(db->data());
+    form = std::make_unique<BookingDefaultsDialog>(db->data());
     form->setPalettePath(db->dataDirectory() + "/palette.ini");
 }
 
@@ -68,8 +68,8 @@ void TestBookingDefaults::cleanup()
 void TestBookingDefaults::open(qint64 customer)
 {
     QVERIFY(db->openTables());
-    QVERIFY(db->data()->TableCustomer->locate("BusinessUnique", customer));
-    QVERIFY(db->data()->TableCustExtras->setFiltered(true));
+    QVERIFY(db->data()->customers()->locate("BusinessUnique", customer));
+    QVERIFY(db->data()->bookingDefaults()->setFiltered(true));
     QVERIFY(form->prepareFor(customer));
     form->show();
 }
@@ -196,7 +196,7 @@ void TestBookingDefaults::unusableCostStoresNothing()
     const QVariantMap row = stored(alpha);
     QCOMPARE(row.value("Subject").toString(), QStringLiteral("OLD"));
     QCOMPARE(row.value("CostPerSession").toLongLong(), 5000);
-    QCOMPARE(db->data()->TableCustExtras->state(), Table::State::Browse);
+    QCOMPARE(db->data()->bookingDefaults()->state(), Table::State::Browse);
 }
 
 void TestBookingDefaults::customColourWithoutANameRoundTrips()
@@ -214,7 +214,7 @@ void TestBookingDefaults::customColourWithoutANameRoundTrips()
     press("btnSave");
     QCOMPARE(stored(alpha).value("Color").toString(), QStringLiteral("$00563412"));
 
-    TformCustExtras again(db->data());
+    BookingDefaultsDialog again(db->data());
     again.setPalettePath(db->dataDirectory() + "/palette.ini");
     QVERIFY(again.prepareFor(alpha));
     QCOMPARE(again.findChild<ColorCombo *>("Color")->color(), ColorRef(0x563412));

@@ -1,7 +1,7 @@
-#include "checktables.h"
-#include "scriptedprompt.h"
-#include "startup.h"
-#include "tcmdata.h"
+#include "app/startup.h"
+#include "data/checktables.h"
+#include "data/datamodule.h"
+#include "ui/scriptedprompt.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -30,7 +30,7 @@ private slots:
 private:
     QPushButton *mainButton(const char *name)
     {
-        return startup->mainForm()->findChild<QPushButton *>(QLatin1String(name));
+        return startup->mainWindow()->findChild<QPushButton *>(QLatin1String(name));
     }
     void press(const char *name) { QTest::mouseClick(mainButton(name), Qt::LeftButton); }
     static void click(QDialog *d, const char *name)
@@ -59,16 +59,16 @@ void TestCustomerFlow::init()
         return prepareDatabase(data);
     };
     const QString start = dir->path();
-    env.mainForm.printerNames = [] {
+    env.mainWindow.printerNames = [] {
         return QStringList{QStringLiteral("PDF")};
     };
-    env.mainForm.currentDirectory = [start] {
+    env.mainWindow.currentDirectory = [start] {
         return start;
     };
-    env.mainForm.operatingSystemName = [] {
+    env.mainWindow.operatingSystemName = [] {
         return QStringLiteral("Debian GNU/Linux 12");
     };
-    env.mainForm.labelBackends = [](const QString &, const QString &) {
+    env.mainWindow.labelBackends = [](const QString &, const QString &) {
         return std::unique_ptr<LabelBackend>();
     };
     startup = std::make_unique<Startup>(env);
@@ -91,9 +91,9 @@ void TestCustomerFlow::theWindowsAreCreatedAtStartUp()
     int last = -1;
     for (const QString &name : ours) {
         const int at = int(created.indexOf(name));
-        QVERIFY2(at > last, qPrintable(name)); // present, in the documented order
+        QVERIFY2(at > last, qPrintable(name)); // present, in the listed order
         last = at;
-        QWidget *w = startup->mainForm()->registeredWindow(name);
+        QWidget *w = startup->mainWindow()->registeredWindow(name);
         QVERIFY(w);
         QVERIFY(!w->isVisible());
     }
@@ -101,10 +101,10 @@ void TestCustomerFlow::theWindowsAreCreatedAtStartUp()
 
 void TestCustomerFlow::newUserEntersAndFindsACustomer()
 {
-    TMainForm *mainForm = startup->mainForm();
+    MainWindow *mainWindow = startup->mainWindow();
     press("btnCustomers");
-    QCOMPARE(mainForm->activePage(), MainPage::Customers);
-    QWidget *page = mainForm->findChild<QWidget *>("CustomerPage");
+    QCOMPARE(mainWindow->activePage(), MainPage::Customers);
+    QWidget *page = mainWindow->findChild<QWidget *>("CustomerPage");
     QVERIFY(page);
     auto pageButton = [page](const char *name) {
         return page->findChild<QPushButton *>(QLatin1String(name));
@@ -113,10 +113,10 @@ void TestCustomerFlow::newUserEntersAndFindsACustomer()
     QVERIFY(!pageButton("btnCustExtras")->isEnabled()); // no customer yet
 
     // Leaving with no customers: the single placeholder entry.
-    QTest::mouseClick(mainForm->findChild<QPushButton *>("btnCustomersExit"), Qt::LeftButton);
-    QCOMPARE(mainForm->customerPickList().names, QStringList{"No Customers Defined"});
-    QCOMPARE(mainForm->customerPickList().keys, QStringList{"0"});
-    QVERIFY(!mainForm->saveEventsEnabled());
+    QTest::mouseClick(mainWindow->findChild<QPushButton *>("btnCustomersExit"), Qt::LeftButton);
+    QCOMPARE(mainWindow->customerPickList().names, QStringList{"No Customers Defined"});
+    QCOMPARE(mainWindow->customerPickList().keys, QStringList{"0"});
+    QVERIFY(!mainWindow->saveEventsEnabled());
     press("btnCustomers");
 
     // Add the customer.
@@ -133,8 +133,8 @@ void TestCustomerFlow::newUserEntersAndFindsACustomer()
     QTest::mouseClick(pageButton("btnCustInsert"), Qt::LeftButton);
     QCOMPARE(page->findChild<QLabel *>("dbBusinessName")->text(),
              QStringLiteral("HILL FARM CAF\u00C9"));
-    TCMData *data = startup->data();
-    const qint64 key = data->TableCustomer->field("BusinessUnique").toLongLong();
+    DataModule *data = startup->data();
+    const qint64 key = data->customers()->field("BusinessUnique").toLongLong();
     QVERIFY(key > 0);
 
     // Its booking defaults, created with it.
@@ -150,10 +150,10 @@ void TestCustomerFlow::newUserEntersAndFindsACustomer()
         return d->result();
     });
     QTest::mouseClick(pageButton("btnCustExtras"), Qt::LeftButton);
-    QVERIFY(!data->TableCustExtras->filtered());
-    QCOMPARE(data->TableCustExtras->recordCount(), 1);
-    QCOMPARE(data->TableCustExtras->field("Subject").toString(), QStringLiteral("POTTERY"));
-    QCOMPARE(data->TableCustExtras->field("CostPerSession").toLongLong(), 350000);
+    QVERIFY(!data->bookingDefaults()->filtered());
+    QCOMPARE(data->bookingDefaults()->recordCount(), 1);
+    QCOMPARE(data->bookingDefaults()->field("Subject").toString(), QStringLiteral("POTTERY"));
+    QCOMPARE(data->bookingDefaults()->field("CostPerSession").toLongLong(), 350000);
 
     // An extra address.
     prompt->handleModal([](QDialog *d) {
@@ -164,14 +164,14 @@ void TestCustomerFlow::newUserEntersAndFindsACustomer()
         return d->result();
     });
     QTest::mouseClick(pageButton("btnCustEmails"), Qt::LeftButton);
-    QCOMPARE(data->TableEmailExtras->recordCount(), 1);
-    QCOMPARE(data->TableEmailExtras->field("BusinessUnique").toLongLong(), key);
+    QCOMPARE(data->extraEmails()->recordCount(), 1);
+    QCOMPARE(data->extraEmails()->field("BusinessUnique").toLongLong(), key);
 
     // Leaving the page puts the customer into the appointment window's pick list.
-    QTest::mouseClick(mainForm->findChild<QPushButton *>("btnCustomersExit"), Qt::LeftButton);
-    QCOMPARE(mainForm->activePage(), MainPage::MainMenu);
-    QCOMPARE(mainForm->customerPickList().names, QStringList{"HILL FARM CAF\u00C9"});
-    QCOMPARE(mainForm->customerPickList().keys, QStringList{QString::number(key)});
+    QTest::mouseClick(mainWindow->findChild<QPushButton *>("btnCustomersExit"), Qt::LeftButton);
+    QCOMPARE(mainWindow->activePage(), MainPage::MainMenu);
+    QCOMPARE(mainWindow->customerPickList().names, QStringList{"HILL FARM CAF\u00C9"});
+    QCOMPARE(mainWindow->customerPickList().keys, QStringList{QString::number(key)});
 
     // Found again by name.
     press("btnCustomers");
@@ -181,7 +181,7 @@ void TestCustomerFlow::newUserEntersAndFindsACustomer()
         return d->result();
     });
     QTest::mouseClick(pageButton("btnCustFind"), Qt::LeftButton);
-    QCOMPARE(data->TableCustomer->field("BusinessUnique").toLongLong(), key);
+    QCOMPARE(data->customers()->field("BusinessUnique").toLongLong(), key);
     QVERIFY(prompt->messages().size() == 1); // only the save confirmation
 }
 

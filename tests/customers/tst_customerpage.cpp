@@ -1,11 +1,11 @@
 #include "customerdb.h"
-#include "customerpage.h"
-#include "scriptedprompt.h"
-#include "tformbookinghistory.h"
-#include "tformcustextras.h"
-#include "tformcustomer.h"
-#include "tformcustsearch.h"
-#include "tformemailextras.h"
+#include "customers/bookingdefaultsdialog.h"
+#include "customers/bookinghistorydialog.h"
+#include "customers/customerdialog.h"
+#include "customers/customerpage.h"
+#include "customers/customersearchdialog.h"
+#include "customers/extraemailsdialog.h"
+#include "ui/scriptedprompt.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -49,16 +49,16 @@ private:
     {
         return page->findChild<QLabel *>(QLatin1String(name))->text();
     }
-    Table *customers() { return db->data()->TableCustomer; }
+    Table *customers() { return db->data()->customers(); }
 
     std::unique_ptr<CustomerDb> db;
     std::unique_ptr<ScriptedPrompt> prompt;
     std::unique_ptr<CustomerPage> page;
-    std::unique_ptr<TformCustomer> customerForm;
-    std::unique_ptr<TformCustSearch> searchForm;
-    std::unique_ptr<TFormBookingHistory> historyForm;
-    std::unique_ptr<TformCustExtras> extrasForm;
-    std::unique_ptr<TFormEmailExtras> emailsForm;
+    std::unique_ptr<CustomerDialog> customerForm;
+    std::unique_ptr<CustomerSearchDialog> searchForm;
+    std::unique_ptr<BookingHistoryDialog> historyForm;
+    std::unique_ptr<BookingDefaultsDialog> extrasForm;
+    std::unique_ptr<ExtraEmailsDialog> emailsForm;
 };
 
 void TestCustomerPage::init()
@@ -83,13 +83,13 @@ void TestCustomerPage::cleanup()
 void TestCustomerPage::build()
 {
     QVERIFY(db->openTables());
-    TCMData *cm = db->data();
-    customerForm = std::make_unique<TformCustomer>(cm);
-    searchForm = std::make_unique<TformCustSearch>(cm);
-    historyForm = std::make_unique<TFormBookingHistory>(cm);
-    extrasForm = std::make_unique<TformCustExtras>(cm);
+    DataModule *cm = db->data();
+    customerForm = std::make_unique<CustomerDialog>(cm);
+    searchForm = std::make_unique<CustomerSearchDialog>(cm);
+    historyForm = std::make_unique<BookingHistoryDialog>(cm);
+    extrasForm = std::make_unique<BookingDefaultsDialog>(cm);
     extrasForm->setPalettePath(db->dataDirectory() + "/no-palette.ini");
-    emailsForm = std::make_unique<TFormEmailExtras>(cm);
+    emailsForm = std::make_unique<ExtraEmailsDialog>(cm);
     page = std::make_unique<CustomerPage>(cm);
     page->setWindowLookup([this](const QString &name) -> QDialog * {
         const QList<QDialog *> all{customerForm.get(), searchForm.get(), historyForm.get(),
@@ -287,7 +287,7 @@ void TestCustomerPage::bookingHistoryListsInvoicedEvents()
         for (int r = 0; r < grid->rowCount(); ++r)
             subjects << grid->item(r, 0)->text() + " " + grid->item(r, 5)->text();
         name = d->findChild<QLabel *>("lblBusinessName")->text();
-        openWhileShown = db->data()->QueryBookHistory->isOpen();
+        openWhileShown = db->data()->bookingHistory()->isOpen();
         QTest::mouseClick(d->findChild<QPushButton *>("btnClose"), Qt::LeftButton);
         return d->result();
     });
@@ -298,7 +298,7 @@ void TestCustomerPage::bookingHistoryListsInvoicedEvents()
     QCOMPARE(subjects, (QStringList{"000010 NEWER INVOICE", "000002 EARLY", "000002 LATE"}));
     QCOMPARE(name, QStringLiteral("ALPHA"));
     QVERIFY(openWhileShown);
-    QVERIFY(!db->data()->QueryBookHistory->isOpen());
+    QVERIFY(!db->data()->bookingHistory()->isOpen());
 }
 
 void TestCustomerPage::customerButtonsNeedACustomer()
@@ -329,7 +329,7 @@ void TestCustomerPage::bookingDefaultsSeeOnlyTheCurrentCustomer()
     build();
     press("btnCustNext");
 
-    Table *extras = db->data()->TableCustExtras;
+    Table *extras = db->data()->bookingDefaults();
     bool filtered = false;
     int visible = 0;
     QString subject;
@@ -357,7 +357,7 @@ void TestCustomerPage::extraEmailsSeeOnlyTheCurrentCustomer()
     db->addExtraEmail(alpha, "two@alpha.co");
     build();
 
-    Table *emails = db->data()->TableEmailExtras;
+    Table *emails = db->data()->extraEmails();
     bool filtered = false;
     QStringList listed;
     prompt->handleModal([&](QDialog *d) {

@@ -1,5 +1,5 @@
-#include "bookingdefaults.h"
-#include "customercheck.h"
+#include "customers/bookingdefaults.h"
+#include "customers/customercheck.h"
 
 #include <QTest>
 

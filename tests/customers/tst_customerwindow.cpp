@@ -1,8 +1,8 @@
 #include "customerdb.h"
-#include "customerstore.h"
-#include "formhelpers.h"
-#include "scriptedprompt.h"
-#include "tformcustomer.h"
+#include "customers/customerdialog.h"
+#include "customers/customerstore.h"
+#include "customers/formhelpers.h"
+#include "ui/scriptedprompt.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -53,7 +53,7 @@ private:
 
     std::unique_ptr<CustomerDb> db;
     std::unique_ptr<ScriptedPrompt> prompt;
-    std::unique_ptr<TformCustomer> form;
+    std::unique_ptr<CustomerDialog> form;
 };
 
 void TestCustomerWindow::init()
@@ -61,7 +61,7 @@ void TestCustomerWindow::init()
     db = std::make_unique<CustomerDb>();
     QVERIFY(db->ok());
     prompt = std::make_unique<ScriptedPrompt>();
-    form = std::make_unique<TformCustomer>(db->data());
+    form = std::make_unique<CustomerDialog>(db->data());
 }
 
 void TestCustomerWindow::cleanup()
@@ -105,7 +105,7 @@ void TestCustomerWindow::oneErrorIsWordedSingular()
     save();
     QCOMPARE(prompt->messages(),
              QStringList{"UNABLE TO SAVE CUSTOMER DETAILS\n\nThere is 1 error"});
-    QCOMPARE(FormHelpers::labelColor(label("lblEmail")), TformCustomer::failedColor());
+    QCOMPARE(FormHelpers::labelColor(label("lblEmail")), CustomerDialog::failedColor());
     QCOMPARE(db->count("customer"), 0);
 }
 
@@ -115,22 +115,22 @@ void TestCustomerWindow::labelColoursFollowEachAttempt()
     form->startAdding();
     field("BusinessName")->setText(QStringLiteral("ACME"));
     save();
-    QCOMPARE(FormHelpers::labelColor(label("lblBusinessName")), TformCustomer::passedColor());
-    QCOMPARE(FormHelpers::labelColor(label("lblFirstname")), TformCustomer::failedColor());
-    QCOMPARE(FormHelpers::labelColor(label("lblSurname")), TformCustomer::failedColor());
-    QCOMPARE(FormHelpers::labelColor(label("lblPostcode")), TformCustomer::failedColor());
-    QCOMPARE(FormHelpers::labelColor(label("lblEmail")), TformCustomer::blankColor());
+    QCOMPARE(FormHelpers::labelColor(label("lblBusinessName")), CustomerDialog::passedColor());
+    QCOMPARE(FormHelpers::labelColor(label("lblFirstname")), CustomerDialog::failedColor());
+    QCOMPARE(FormHelpers::labelColor(label("lblSurname")), CustomerDialog::failedColor());
+    QCOMPARE(FormHelpers::labelColor(label("lblPostcode")), CustomerDialog::failedColor());
+    QCOMPARE(FormHelpers::labelColor(label("lblEmail")), CustomerDialog::blankColor());
 
     // Fixing two fields turns their labels back; the colours hold until the next attempt.
     field("Firstname")->setText(QStringLiteral("Mary"));
     field("Surname")->setText(QStringLiteral("Smith"));
-    QCOMPARE(FormHelpers::labelColor(label("lblFirstname")), TformCustomer::failedColor());
+    QCOMPARE(FormHelpers::labelColor(label("lblFirstname")), CustomerDialog::failedColor());
     save();
     QCOMPARE(prompt->messages().last(),
              QStringLiteral("UNABLE TO SAVE CUSTOMER DETAILS\n\nThere is 1 error"));
-    QCOMPARE(FormHelpers::labelColor(label("lblFirstname")), TformCustomer::passedColor());
-    QCOMPARE(FormHelpers::labelColor(label("lblSurname")), TformCustomer::passedColor());
-    QCOMPARE(FormHelpers::labelColor(label("lblPostcode")), TformCustomer::failedColor());
+    QCOMPARE(FormHelpers::labelColor(label("lblFirstname")), CustomerDialog::passedColor());
+    QCOMPARE(FormHelpers::labelColor(label("lblSurname")), CustomerDialog::passedColor());
+    QCOMPARE(FormHelpers::labelColor(label("lblPostcode")), CustomerDialog::failedColor());
 }
 
 void TestCustomerWindow::declinedConfirmationKeepsTheWindow()
@@ -183,7 +183,7 @@ void TestCustomerWindow::addingStoresCustomerAndBookingDefaults()
     QCOMPARE(defaults.value("CostPerSession").toLongLong(), 0);
 
     // The new customer is current, after AARDVARK LTD in name order.
-    Table *customers = db->data()->TableCustomer;
+    Table *customers = db->data()->customers();
     QCOMPARE(customers->field("BusinessUnique"), customer.value("BusinessUnique"));
     QCOMPARE(customers->recNo(), 1);
     QCOMPARE(customers->state(), Table::State::Browse);
@@ -195,7 +195,7 @@ void TestCustomerWindow::editingStoresTheCustomerOnly()
         QStringLiteral("ACME LTD"),
         {{"Firstname", "Mary"}, {"Surname", "Smith"}, {"Postcode", "AB1 2CD"}, {"County", "Kent"}});
     QVERIFY(db->openTables());
-    form->startEditing(CustomerStore::currentInput(*db->data()->TableCustomer));
+    form->startEditing(CustomerStore::currentInput(*db->data()->customers()));
     QCOMPARE(form->windowTitle(), QStringLiteral("EDITING CUSTOMER DETAILS"));
     QCOMPARE(field("County")->text(), QStringLiteral("Kent"));
     field("Surname")->setText(QStringLiteral("Jones"));
@@ -215,7 +215,7 @@ void TestCustomerWindow::newCustomerWithAnExistingNameFindsTheFirst()
     const qint64 first = db->addCustomer(QStringLiteral("SMITH"));
     db->addCustomer(QStringLiteral("TAYLOR"));
     QVERIFY(db->openTables());
-    db->data()->TableCustomer->last();
+    db->data()->customers()->last();
     form->startAdding();
     typeRequired(QStringLiteral("SMITH"));
     prompt->answer(Answer::Yes);
@@ -223,7 +223,7 @@ void TestCustomerWindow::newCustomerWithAnExistingNameFindsTheFirst()
 
     QCOMPARE(prompt->messages(), QStringList{"SAVE NEW CUSTOMER: Are you Sure?"});
     QCOMPARE(db->count("customer", "BusinessName = 'SMITH'"), 2);
-    QCOMPARE(db->data()->TableCustomer->field("BusinessUnique").toLongLong(), first);
+    QCOMPARE(db->data()->customers()->field("BusinessUnique").toLongLong(), first);
 }
 
 void TestCustomerWindow::textsAreStoredAsTypedAndCutToFieldSize_data()
@@ -269,7 +269,7 @@ void TestCustomerWindow::textsAreStoredAsTypedAndCutToFieldSize()
     const QVariantMap row = db->row("customer", "1");
     QCOMPARE(row.value("BusinessName").toString(), storedName);
     QCOMPARE(row.value("Surname").toString(), storedSurname);
-    QCOMPARE(db->data()->TableCustomer->field("BusinessName").toString(), storedName);
+    QCOMPARE(db->data()->customers()->field("BusinessName").toString(), storedName);
     QCOMPARE(db->count("custextras"), 1);
 }
 
@@ -344,7 +344,7 @@ void TestCustomerWindow::storeFailureKeepsTheWindowOpen()
     QCOMPARE(prompt->messageCalls()[1].request.kind, MessageKind::Error);
     QVERIFY(form->isVisible());
     QCOMPARE(field("BusinessName")->text(), QStringLiteral("ACME LTD"));
-    QCOMPARE(db->data()->TableCustomer->state(), Table::State::Browse);
+    QCOMPARE(db->data()->customers()->state(), Table::State::Browse);
 }
 
 void TestCustomerWindow::cancelWritesNothing()

@@ -1,6 +1,6 @@
 #include "customerdb.h"
-#include "scriptedprompt.h"
-#include "tformemailextras.h"
+#include "customers/extraemailsdialog.h"
+#include "ui/scriptedprompt.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -41,7 +41,7 @@ private:
 
     std::unique_ptr<CustomerDb> db;
     std::unique_ptr<ScriptedPrompt> prompt;
-    std::unique_ptr<TFormEmailExtras> form;
+    std::unique_ptr<ExtraEmailsDialog> form;
     qint64 alpha = 0;
     qint64 bravo = 0;
 };
@@ -54,7 +54,7 @@ void TestEmailExtras::init()
     bravo = db->addCustomer("BRAVO");
     db->addExtraEmail(bravo, "someone@bravo.co");
     prompt = std::make_unique<ScriptedPrompt>();
-    form = std::make_unique<TFormEmailExtras>(db->data());
+    form = std::make_unique<ExtraEmailsDialog>(db->data());
 }
 
 void TestEmailExtras::cleanup()
@@ -67,8 +67,8 @@ void TestEmailExtras::cleanup()
 void TestEmailExtras::open()
 {
     QVERIFY(db->openTables());
-    QVERIFY(db->data()->TableCustomer->locate("BusinessUnique", alpha));
-    QVERIFY(db->data()->TableEmailExtras->setFiltered(true));
+    QVERIFY(db->data()->customers()->locate("BusinessUnique", alpha));
+    QVERIFY(db->data()->extraEmails()->setFiltered(true));
     emailEdit()->setText("left over");
     form->prepareFor(alpha);
     form->show();
@@ -231,7 +231,7 @@ void TestEmailExtras::storeFailureIsReported()
     QCOMPARE(prompt->messageCalls()[0].request.kind, MessageKind::Error);
     QVERIFY(!form->isEditing());
     QCOMPARE(emailEdit()->text(), QString());
-    QCOMPARE(db->data()->TableEmailExtras->state(), Table::State::Browse);
+    QCOMPARE(db->data()->extraEmails()->state(), Table::State::Browse);
 }
 
 void TestEmailExtras::showsCaptionsAndHints()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "checktables.h"
-#include "schema.h"
+#include "data/checktables.h"
+#include "data/schema.h"
 
 #include <QDir>
 #include <QSqlDatabase>

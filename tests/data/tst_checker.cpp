@@ -1,10 +1,10 @@
 // The checker's work on real database files: restructuring keeps rows,
 // indexes follow the definition, damaged files are rebuilt from readable rows.
-#include "checkerdb.h"
-#include "checktables.h"
-#include "clock.h"
-#include "datalocation.h"
-#include "schema.h"
+#include "data/checkerdb.h"
+#include "data/checktables.h"
+#include "data/clock.h"
+#include "data/datalocation.h"
+#include "data/schema.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "checktables.h"
-#include "clock.h"
-#include "datalocation.h"
-#include "engineconfig.h"
-#include "schema.h"
+#include "data/checktables.h"
+#include "data/clock.h"
+#include "data/datalocation.h"
+#include "data/schema.h"
+#include "dbprep/engineconfig.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "defstream.h"
-#include "schema.h"
-#include "tabledefinitions.h"
+#include "data/defstream.h"
+#include "data/schema.h"
+#include "data/tabledefinitions.h"
 
 #include <QTest>
 

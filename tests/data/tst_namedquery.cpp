@@ -1,5 +1,5 @@
+#include "data/datamodule.h"
 #include "datafixture.h"
-#include "tcmdata.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -13,7 +13,7 @@ class TestNamedQuery : public QObject
 
 private:
     std::unique_ptr<DataFixture> fx;
-    std::unique_ptr<TCMData> data;
+    std::unique_ptr<DataModule> data;
 
     void addCustomer(int key, const QString &name, const QString &email)
     {
@@ -57,7 +57,7 @@ private slots:
     void init()
     {
         fx = std::make_unique<DataFixture>();
-        data = std::make_unique<TCMData>(fx->path());
+        data = std::make_unique<DataModule>(fx->path());
         QVERIFY2(data->isConnected(), qPrintable(data->lastError()));
     }
     void cleanup()
@@ -110,7 +110,7 @@ private slots:
         QFETCH(QString, name);
         auto *q = data->findChild<NamedQuery *>(name);
         QVERIFY(q);
-        QCOMPARE(q->sqlLines(), TCMData::documentedSql(name));
+        QCOMPARE(q->sqlLines(), DataModule::queryText(name));
         for (const QString &p : q->paramNames())
             q->setParam(p, QStringLiteral("1"));
         QVERIFY2(q->open(), qPrintable(q->lastError()));
@@ -124,16 +124,16 @@ private slots:
         addEvent(1, "{B}", 1, "22222222", "2024-05-01 10:00:00", "V", 0);
         addEvent(1, "{C}", 1, "33333333", "2024-05-02 10:00:00", "V", 1);
         addEvent(2, "{D}", 1, "44444444", "2024-05-02 09:00:00", "V", 0);
-        QVERIFY(data->QueryInvoice1->open());
-        QCOMPARE(column(data->QueryInvoice1, "invoicebarcode"),
+        QVERIFY(data->uninvoicedEvents()->open());
+        QCOMPARE(column(data->uninvoicedEvents(), "invoicebarcode"),
                  QStringList({"22222222", "44444444", "11111111"}));
-        QCOMPARE(data->QueryInvoice1->fieldNames(),
+        QCOMPARE(data->uninvoicedEvents()->fieldNames(),
                  QStringList({"INVOICEbarcode", "STARTTIME", "ENDTIME", "SUBJECT", "INVOICERAISED",
                               "GroupEventFlag"}));
-        data->QueryInvoice1->first();
-        QCOMPARE(data->QueryInvoice1->field("STARTTIME"),
+        data->uninvoicedEvents()->first();
+        QCOMPARE(data->uninvoicedEvents()->field("STARTTIME"),
                  QVariant(QDateTime(QDate(2024, 5, 1), QTime(10, 0))));
-        QCOMPARE(data->QueryInvoice1->field("InvoiceRaised"), QVariant(false));
+        QCOMPARE(data->uninvoicedEvents()->field("InvoiceRaised"), QVariant(false));
     }
 
     void parametersAreBoundNotPasted()
@@ -142,7 +142,7 @@ private slots:
         addEvent(1, "{A}", 1, "11111111", "2024-05-01 10:00:00", "HALL", 0);
         addEvent(1, "{B}", 1, "11111111", "2024-05-02 10:00:00", "HALL", 0);
         addEvent(1, "{C}", 1, "22222222", "2024-05-03 10:00:00", "HALL", 0);
-        NamedQuery *q = data->QueryInvoice2;
+        NamedQuery *q = data->eventGroup();
         q->setParam("bc", "11111111");
         QVERIFY(q->open());
         QCOMPARE(column(q, "plannerkey"), QStringList({"{B}", "{A}"})); // newest first
@@ -163,7 +163,7 @@ private slots:
         addEvent(1, "{A}", 7, "11111111", "2024-05-01 10:00:00", "HALL", 1, "101");
         addInvoice("101", "11111111", 7);
         addInvoice("102", "99999999", 7);
-        NamedQuery *q = data->QueryInvoice3;
+        NamedQuery *q = data->invoiceDetails();
         q->setParam("jk", "101");
         QVERIFY2(q->open(), qPrintable(q->lastError()));
         QCOMPARE(q->recordCount(), 1);
@@ -210,7 +210,7 @@ private slots:
         addInvoice("9", "11111111", 1);
         addInvoice("10", "22222222", 2);
         addInvoice("11", "33333333", 1);
-        NamedQuery *q = data->QueryInvoice5;
+        NamedQuery *q = data->invoiceList();
         QVERIFY2(q->open(), qPrintable(q->lastError()));
         // Text order, highest first: "9" above "11" above "10".
         QCOMPARE(column(q, "InvNumber"), QStringList({"9", "11", "10", "10"}));
@@ -244,13 +244,13 @@ private slots:
         addInvoice("3", "33333333", 3);
         addInvoice("8", "44444444", 1);
 
-        NamedQuery documented("documented");
-        documented.setConnectionName(data->connectionName());
-        documented.setSqlLines(data->QueryInvoice5->sqlLines());
-        QVERIFY(documented.sqliteSql() != data->QueryInvoice5->sqliteSql());
-        QVERIFY2(documented.open(), qPrintable(documented.lastError()));
-        QVERIFY2(data->QueryInvoice5->open(), qPrintable(data->QueryInvoice5->lastError()));
-        QCOMPARE(data->QueryInvoice5->fieldNames(), documented.fieldNames());
+        NamedQuery original("original");
+        original.setConnectionName(data->connectionName());
+        original.setSqlLines(data->invoiceList()->sqlLines());
+        QVERIFY(original.sqliteSql() != data->invoiceList()->sqliteSql());
+        QVERIFY2(original.open(), qPrintable(original.lastError()));
+        QVERIFY2(data->invoiceList()->open(), qPrintable(data->invoiceList()->lastError()));
+        QCOMPARE(data->invoiceList()->fieldNames(), original.fieldNames());
         auto rows = [](NamedQuery &q) {
             QStringList out;
             for (q.first(); !q.eof(); q.next()) {
@@ -261,16 +261,16 @@ private slots:
             }
             return out;
         };
-        QCOMPARE(column(data->QueryInvoice5, "InvNumber"), column(&documented, "InvNumber"));
-        QStringList mine = rows(*data->QueryInvoice5), theirs = rows(documented);
+        QCOMPARE(column(data->invoiceList(), "InvNumber"), column(&original, "InvNumber"));
+        QStringList mine = rows(*data->invoiceList()), theirs = rows(original);
         mine.sort();
         theirs.sort();
         QCOMPARE(mine, theirs);
         QCOMPARE(mine.size(), 6); // 8: HALL, PARK; 7: HALL, PARK; 12: PARK, blank
 
         // A replaced text runs as written.
-        data->QueryInvoice5->setSqlLines({"SELECT i.InvNumber FROM invoices.db i"});
-        QCOMPARE(data->QueryInvoice5->sqliteSql(),
+        data->invoiceList()->setSqlLines({"SELECT i.InvNumber FROM invoices.db i"});
+        QCOMPARE(data->invoiceList()->sqliteSql(),
                  QStringLiteral("SELECT i.InvNumber FROM invoices i"));
     }
 
@@ -281,7 +281,7 @@ private slots:
         addEvent(1, "{C}", 3, "22222222", "2024-05-05 10:00:00", "V", 1, "10");
         addEvent(1, "{D}", 3, "33333333", "2024-05-06 10:00:00", "V", 0);
         addEvent(1, "{E}", 4, "44444444", "2024-05-06 10:00:00", "V", 1, "99");
-        NamedQuery *q = data->QueryBookHistory;
+        NamedQuery *q = data->bookingHistory();
         q->setParam("cust", "3"); // text from a window binds as an integer
         QVERIFY2(q->open(), qPrintable(q->lastError()));
         QCOMPARE(column(q, "PLANNERKEY"), QStringList({"{B}", "{A}", "{C}"}));
@@ -311,7 +311,7 @@ private slots:
         QFETCH(QVariant, expected);
         addEvent(1, "{A}", 3, "11111111", "2024-05-01 10:00:00", "V", 1, "1");
         fx->exec(QStringLiteral("UPDATE plandb SET \"%1\" = ?").arg(column), {stored});
-        NamedQuery *q = data->QueryBookHistory;
+        NamedQuery *q = data->bookingHistory();
         q->setParam("CUST", 3);
         QVERIFY(q->open());
         QCOMPARE(q->recordCount(), 1);
@@ -325,7 +325,7 @@ private slots:
         addEvent(1, "{B}", 3, "22222222", "2024-05-01 10:00:00", "V", 0);
         addEvent(1, "{C}", 3, "33333333", "2024-05-03 10:00:00", "V", 1);
         addEvent(1, "{D}", 4, "44444444", "2024-05-03 10:00:00", "V", 0);
-        NamedQuery *q = data->QueryAppointment;
+        NamedQuery *q = data->linkCandidates();
         q->setParam("BC", "11111111");
         q->setParam("CN", 3);
         QVERIFY(q->open());
@@ -338,7 +338,7 @@ private slots:
         addEvent(2, "{B}", 1, "11111111", "2024-05-07 10:00:00", "V", 0);
         addEvent(2, "{C}", 1, "11111111", "2024-05-08 10:00:00", "V", 0);
         addEvent(1, "{D}", 1, "11111111", "2024-05-03 10:00:00", "V", 0);
-        NamedQuery *q = data->QueryPrinting;
+        NamedQuery *q = data->printOutEvents();
         q->setParam("SD", QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
         q->setParam("ED", QDateTime(QDate(2024, 5, 7), QTime(23, 0)));
         q->setParam("LC", 2);
@@ -349,7 +349,7 @@ private slots:
     void replacedTextAndMissingParameters()
     {
         addEvent(1, "{A}", 3, "11111111", "2024-05-02 10:00:00", "V", 0);
-        NamedQuery *q = data->QueryInvoice1;
+        NamedQuery *q = data->uninvoicedEvents();
         q->setSqlLines({"SELECT p.plannerkey FROM plandb.db p", "WHERE p.customerunique=:who"});
         QVERIFY(!q->open());
         QVERIFY2(q->lastError().contains("who"), qPrintable(q->lastError()));
@@ -370,7 +370,7 @@ private slots:
         for (int i = 1; i <= 3; ++i)
             addEvent(1, QStringLiteral("{%1}").arg(i), 1, "11111111",
                      QStringLiteral("2024-05-0%1 10:00:00").arg(i), "V", 0);
-        NamedQuery *q = data->QueryInvoice1;
+        NamedQuery *q = data->uninvoicedEvents();
         QVERIFY(q->open());
         QCOMPARE(q->recordCount(), 3);
         QVERIFY(q->bof());

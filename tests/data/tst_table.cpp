@@ -1,6 +1,6 @@
+#include "data/datamodule.h"
+#include "data/table.h"
 #include "datafixture.h"
-#include "table.h"
-#include "tcmdata.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -15,7 +15,7 @@ class TestTable : public QObject
 
 private:
     std::unique_ptr<DataFixture> fx;
-    std::unique_ptr<TCMData> data;
+    std::unique_ptr<DataModule> data;
 
     std::unique_ptr<Table> table(const QString &file, const QString &index = {})
     {
@@ -40,7 +40,7 @@ private slots:
     void init()
     {
         fx = std::make_unique<DataFixture>();
-        data = std::make_unique<TCMData>(fx->path());
+        data = std::make_unique<DataModule>(fx->path());
         QVERIFY2(data->isConnected(), qPrintable(data->lastError()));
     }
     void cleanup()

@@ -2,7 +2,7 @@
 // run time and FinishDeployment is called on an installation folder holding
 // a stand-in installer library.
 
-#include "engineconfig.h"
+#include "dbprep/engineconfig.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "engineconfig.h"
+#include "dbprep/engineconfig.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,7 +76,7 @@ void TestEngineConfig::parameterText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<Parameters>("expected");
 
-    QTest::newRow("documented form")
+    QTest::newRow("plain form")
         << R"(PATH:"/opt/q/data";DEFAULT DRIVER:"QSQLITE";ENABLE BCD:"FALSE")"
         << Parameters{
                {"PATH", "/opt/q/data"}, {"DEFAULT DRIVER", "QSQLITE"}, {"ENABLE BCD", "FALSE"}};

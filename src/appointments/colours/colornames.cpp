@@ -1,4 +1,4 @@
-#include "colornames.h"
+#include "appointments/colours/colornames.h"
 
 namespace ColorNames {
 

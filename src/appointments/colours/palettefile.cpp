@@ -1,7 +1,7 @@
-#include "palettefile.h"
+#include "appointments/colours/palettefile.h"
 
-#include "colornames.h"
-#include "inifile.h"
+#include "appointments/colours/colornames.h"
+#include "common/inifile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "barcodegenerator.h"
+#include "appointments/planner/barcodegenerator.h"
 
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -34,7 +34,7 @@ QString drawOnce()
 
 bool tableHasCode(const QString &connectionName, const QString &table, const QString &code)
 {
-    // COLLATE NOCASE lets the documented barcode index answer; codes are digits.
+    // COLLATE NOCASE lets the barcode index answer; codes are digits.
     // A store that cannot be read cannot show the code taken either.
     QSqlQuery q(QSqlDatabase::database(connectionName, false));
     q.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE INVOICEbarcode = ? COLLATE NOCASE LIMIT 1")

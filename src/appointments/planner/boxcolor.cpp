@@ -1,4 +1,4 @@
-#include "boxcolor.h"
+#include "appointments/planner/boxcolor.h"
 
 namespace BoxColors {
 

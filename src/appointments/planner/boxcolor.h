@@ -1,6 +1,6 @@
 #pragma once
 
-#include "colortext.h"
+#include "appointments/colours/colortext.h"
 
 #include <QColor>
 #include <QPalette>

@@ -1,4 +1,4 @@
-#include "daylayout.h"
+#include "appointments/planner/daylayout.h"
 
 #include <algorithm>
 

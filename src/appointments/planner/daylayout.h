@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plannerevent.h"
+#include "appointments/planner/plannerevent.h"
 
 #include <QDate>
 #include <QList>

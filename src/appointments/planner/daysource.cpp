@@ -1,7 +1,7 @@
-#include "daysource.h"
+#include "appointments/planner/daysource.h"
 
-#include "fieldconvert.h"
-#include "table.h"
+#include "data/fieldconvert.h"
+#include "data/table.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

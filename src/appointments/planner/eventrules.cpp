@@ -1,4 +1,4 @@
-#include "eventrules.h"
+#include "appointments/planner/eventrules.h"
 
 namespace EventRules {
 

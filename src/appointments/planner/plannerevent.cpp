@@ -1,6 +1,6 @@
-#include "plannerevent.h"
+#include "appointments/planner/plannerevent.h"
 
-#include "table.h"
+#include "data/table.h"
 
 #include <QRegularExpression>
 #include <QUuid>

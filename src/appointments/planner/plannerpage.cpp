@@ -1,11 +1,11 @@
-#include "plannerpage.h"
+#include "appointments/planner/plannerpage.h"
 
-#include "clock.h"
-#include "daysource.h"
-#include "eventrules.h"
-#include "plannerwidget.h"
-#include "prompt.h"
-#include "runtimeflags.h"
+#include "appointments/planner/daysource.h"
+#include "appointments/planner/eventrules.h"
+#include "appointments/planner/plannerwidget.h"
+#include "data/clock.h"
+#include "data/sessionstate.h"
+#include "ui/prompt.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>
@@ -32,14 +32,14 @@ QPushButton *button(const QString &caption, const QString &name, const QString &
 
 } // namespace
 
-PlannerPage::PlannerPage(Table *plannerTable, const QString &connectionName, RunTimeFlags *flags,
+PlannerPage::PlannerPage(Table *plannerTable, const QString &connectionName, SessionState *flags,
                          QWidget *parent)
-    : QWidget(parent), runtime(flags)
+    : QWidget(parent), session(flags)
 {
     setObjectName(QStringLiteral("PlannerPage"));
     source = new PlannerDaySource(
         plannerTable, connectionName,
-        [flags] { return flags ? flags->elocation : QStringLiteral("1"); }, this);
+        [flags] { return flags ? flags->locationKey : QStringLiteral("1"); }, this);
     state.setFirstDay(Clock::today());
 
     titleLabel = new QLabel(PlannerView::defaultTitle(), this);

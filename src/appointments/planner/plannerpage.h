@@ -1,8 +1,8 @@
 #pragma once
 
-#include "plannerevent.h"
-#include "plannerview.h"
-#include "timescale.h"
+#include "appointments/planner/plannerevent.h"
+#include "appointments/planner/plannerview.h"
+#include "appointments/planner/timescale.h"
 
 #include <QDate>
 #include <QTime>
@@ -17,7 +17,7 @@ class QDateEdit;
 class QLabel;
 class QMenu;
 class QPushButton;
-class RunTimeFlags;
+class SessionState;
 class Table;
 
 // Steps of the booking and print-out windows that the planner page starts.
@@ -47,7 +47,7 @@ class PlannerPage : public QWidget
 {
     Q_OBJECT
 public:
-    PlannerPage(Table *plannerTable, const QString &connectionName, RunTimeFlags *flags,
+    PlannerPage(Table *plannerTable, const QString &connectionName, SessionState *flags,
                 QWidget *parent = nullptr);
 
     PlannerDaySource *daySource() const { return source; }
@@ -101,7 +101,7 @@ private:
 
     PlannerDaySource *source;
     PlannerWidget *grid;
-    RunTimeFlags *runtime;
+    SessionState *session;
     PlannerHooks hook;
     PlannerViewState state;
     int startHour = 9;

@@ -1,4 +1,4 @@
-#include "plannerview.h"
+#include "appointments/planner/plannerview.h"
 
 #include <QLocale>
 

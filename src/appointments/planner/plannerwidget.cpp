@@ -1,8 +1,8 @@
-#include "plannerwidget.h"
+#include "appointments/planner/plannerwidget.h"
 
-#include "boxcolor.h"
-#include "daysource.h"
-#include "plannerview.h"
+#include "appointments/planner/boxcolor.h"
+#include "appointments/planner/daysource.h"
+#include "appointments/planner/plannerview.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "daylayout.h"
-#include "plannerevent.h"
-#include "timescale.h"
+#include "appointments/planner/daylayout.h"
+#include "appointments/planner/plannerevent.h"
+#include "appointments/planner/timescale.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "resources.h"
+#include "appointments/planner/resources.h"
 
-#include "table.h"
+#include "data/table.h"
 
 namespace Resources {
 

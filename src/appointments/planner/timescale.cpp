@@ -1,4 +1,4 @@
-#include "timescale.h"
+#include "appointments/planner/timescale.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "eventslisting.h"
+#include "appointments/printout/eventslisting.h"
 
 #include <QLocale>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "printoutrules.h"
-#include "reportlayout.h"
+#include "appointments/printout/printoutrules.h"
+#include "documents/report/reportlayout.h"
 
 #include <QImage>
 

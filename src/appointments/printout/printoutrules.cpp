@@ -1,4 +1,4 @@
-#include "printoutrules.h"
+#include "appointments/printout/printoutrules.h"
 
 namespace PrintOutRules {
 

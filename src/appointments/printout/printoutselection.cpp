@@ -1,6 +1,6 @@
-#include "printoutselection.h"
+#include "appointments/printout/printoutselection.h"
 
-#include "namedquery.h"
+#include "data/namedquery.h"
 
 namespace PrintOutSelection {
 

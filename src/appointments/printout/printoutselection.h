@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printoutrules.h"
+#include "appointments/printout/printoutrules.h"
 
 #include <QList>
 #include <QString>

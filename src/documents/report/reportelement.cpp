@@ -1,4 +1,4 @@
-#include "reportelement.h"
+#include "documents/report/reportelement.h"
 
 ReportElement ReportElement::label(const QRectF &rect, const QString &text, const QFont &font,
                                    Qt::Alignment alignment)

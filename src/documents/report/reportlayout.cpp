@@ -1,6 +1,6 @@
-#include "reportlayout.h"
+#include "documents/report/reportlayout.h"
 
-#include "reportmeasure.h"
+#include "documents/report/reportmeasure.h"
 
 ReportLayout::ReportLayout()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reportband.h"
+#include "documents/report/reportband.h"
 
 #include <QList>
 #include <QMarginsF>

@@ -1,4 +1,4 @@
-#include "reportmeasure.h"
+#include "documents/report/reportmeasure.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>

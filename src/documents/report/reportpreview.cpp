@@ -1,7 +1,7 @@
-#include "reportpreview.h"
+#include "documents/report/reportpreview.h"
 
-#include "prompt.h"
-#include "reportrenderer.h"
+#include "documents/report/reportrenderer.h"
+#include "ui/prompt.h"
 
 #include <QPrintPreviewWidget>
 #include <QPrinter>

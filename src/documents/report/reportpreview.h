@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reportlayout.h"
+#include "documents/report/reportlayout.h"
 
 #include <QPrintPreviewDialog>
 

@@ -1,6 +1,6 @@
-#include "reportrenderer.h"
+#include "documents/report/reportrenderer.h"
 
-#include "reportmeasure.h"
+#include "documents/report/reportmeasure.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "colorcombo.h"
-#include "colortext.h"
-#include "scriptedprompt.h"
+#include "appointments/colours/colortext.h"
 #include "testsupport.h"
+#include "ui/colorcombo.h"
+#include "ui/scriptedprompt.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "colortext.h"
+#include "appointments/colours/colortext.h"
 
 #include <QPalette>
 #include <QTest>

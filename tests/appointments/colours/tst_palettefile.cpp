@@ -1,6 +1,6 @@
-#include "colornames.h"
-#include "colortext.h"
-#include "palettefile.h"
+#include "appointments/colours/colornames.h"
+#include "appointments/colours/colortext.h"
+#include "appointments/colours/palettefile.h"
 #include "testsupport.h"
 
 #include <QFile>

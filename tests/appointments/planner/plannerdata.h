@@ -1,10 +1,10 @@
 #pragma once
 
-#include "checktables.h"
-#include "clock.h"
-#include "runtimeflags.h"
-#include "scriptedprompt.h"
-#include "tcmdata.h"
+#include "data/checktables.h"
+#include "data/clock.h"
+#include "data/datamodule.h"
+#include "data/sessionstate.h"
+#include "ui/scriptedprompt.h"
 
 #include <QDir>
 #include <QLocale>
@@ -29,11 +29,11 @@ public:
         QString error;
         if (!prepareDatabase(dir.path(), &error))
             qFatal("cannot prepare the database: %s", qPrintable(error));
-        data = std::make_unique<TCMData>(dir.path());
-        data->setRunTimeFlags(&flags);
-        data->TableResource->open();
-        data->PlannerTable->setFiltered(true);
-        data->PlannerTable->open();
+        data = std::make_unique<DataModule>(dir.path());
+        data->setSessionState(&flags);
+        data->locations()->open();
+        data->events()->setFiltered(true);
+        data->events()->open();
         QSqlDatabase side = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), sideName);
         side.setDatabaseName(QDir(dir.path()).filePath(QStringLiteral("quillory.db")));
         if (!side.open())
@@ -97,8 +97,8 @@ public:
     }
 
     QTemporaryDir dir;
-    RunTimeFlags flags;
-    std::unique_ptr<TCMData> data;
+    SessionState flags;
+    std::unique_ptr<DataModule> data;
     ScriptedPrompt prompt;
 
 private:

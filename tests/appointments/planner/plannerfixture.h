@@ -1,7 +1,7 @@
 #pragma once
 
-#include "schema.h"
-#include "table.h"
+#include "data/schema.h"
+#include "data/table.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>

@@ -1,6 +1,6 @@
 // The barcode generator: its digits, and redrawing while an event of any
 // location, or a record waiting in the staging table, carries the code.
-#include "barcodegenerator.h"
+#include "appointments/planner/barcodegenerator.h"
 #include "plannerfixture.h"
 
 class BarcodeTest : public QObject

@@ -1,7 +1,7 @@
 // The day source on a real events table: what it reads for the shown days of
 // one location, and how creating, updating, selecting and deleting items land
 // in the records.
-#include "daysource.h"
+#include "appointments/planner/daysource.h"
 #include "plannerfixture.h"
 
 #include <QSignalSpy>

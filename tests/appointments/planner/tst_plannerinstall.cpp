@@ -1,15 +1,15 @@
 // The planner page and the location chooser inside the real main window:
 // "&APPOINTMENTS EDITOR" runs the chooser, SELECT opens the page on that
 // location's diary, CANCEL leaves the main menu.
-#include "checktables.h"
-#include "clock.h"
-#include "plannerpage.h"
-#include "plannerwidget.h"
-#include "scriptedprompt.h"
-#include "startupwindows.h"
-#include "tcmdata.h"
-#include "tformresource.h"
-#include "tmainform.h"
+#include "app/mainwindow.h"
+#include "app/startupwindows.h"
+#include "appointments/planner/locationchooserdialog.h"
+#include "appointments/planner/plannerpage.h"
+#include "appointments/planner/plannerwidget.h"
+#include "data/checktables.h"
+#include "data/clock.h"
+#include "data/datamodule.h"
+#include "ui/scriptedprompt.h"
 
 #include <QDir>
 #include <QLabel>
@@ -37,8 +37,8 @@ private:
     QTemporaryDir dir;
     ScriptedPrompt prompt;
     StartupContext context;
-    std::unique_ptr<TCMData> data;
-    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<DataModule> data;
+    std::unique_ptr<MainWindow> form;
     PlannerPage *page = nullptr;
 };
 
@@ -57,7 +57,7 @@ void PlannerInstallTest::init()
     const QString dataDir = QDir(dir.path()).filePath(QStringLiteral("data"));
     QString error;
     QVERIFY2(prepareDatabase(dataDir, &error), qPrintable(error));
-    data = std::make_unique<TCMData>(dataDir);
+    data = std::make_unique<DataModule>(dataDir);
     // Working hours 10:00 to 16:00; two locations, an event at each today.
     sql("INSERT INTO settings (StartTime, EndTime) VALUES (?, ?)", {36000000, 57600000});
     sql("INSERT INTO resource (ResName) VALUES ('MAIN HALL'), ('KITCHEN')");
@@ -66,7 +66,7 @@ void PlannerInstallTest::init()
         "(2, '{K}', '2024-09-02 12:00:00', '2024-09-02 13:00:00', 'COOKERY')");
     Prompts::install(&prompt);
 
-    MainFormEnvironment env;
+    MainWindowEnvironment env;
     env.printerNames = [] {
         return QStringList{QStringLiteral("PDF")};
     };
@@ -84,8 +84,8 @@ void PlannerInstallTest::init()
     context.dataDirectory = dataDir;
     context.environment = env;
     context.data = data.get();
-    form = std::make_unique<TMainForm>(data.get(), env);
-    context.mainForm = form.get();
+    form = std::make_unique<MainWindow>(data.get(), env);
+    context.mainWindow = form.get();
     installMainPages(*form, context);
     form->formCreate();
     for (const StartupWindow &slot : startupWindows()) {
@@ -110,7 +110,7 @@ void PlannerInstallTest::pressSelectOn(int row)
 {
     prompt.handleModal([row](QDialog *dialog) {
         dialog->show();
-        auto *chooser = qobject_cast<TFormResource *>(dialog);
+        auto *chooser = qobject_cast<LocationChooserDialog *>(dialog);
         chooser->setCurrentRow(row);
         QTest::mouseClick(chooser->findChild<QPushButton *>("btnSelect"), Qt::LeftButton);
         return dialog->result();
@@ -124,7 +124,7 @@ void PlannerInstallTest::selectOpensThePageOnThatLocation()
     pressSelectOn(1);
     QTest::mouseClick(form->findChild<QPushButton *>("btnAppointments"), Qt::LeftButton);
     QCOMPARE(form->activePage(), MainPage::Appointments);
-    QCOMPARE(form->flags()->elocation, QStringLiteral("2"));
+    QCOMPARE(form->session()->locationKey, QStringLiteral("2"));
     QCOMPARE(page->title(), QStringLiteral(" Appointments Editor - KITCHEN"));
     QCOMPARE(page->planner()->firstDay(), QDate(2024, 9, 2));
     QVERIFY(!page->planner()->itemRect("{K}").isEmpty());
@@ -147,7 +147,7 @@ void PlannerInstallTest::cancelKeepsTheMainMenu()
     });
     QTest::mouseClick(form->findChild<QPushButton *>("btnAppointments"), Qt::LeftButton);
     QCOMPARE(form->activePage(), MainPage::MainMenu);
-    QCOMPARE(form->flags()->elocation, QStringLiteral("1"));
+    QCOMPARE(form->session()->locationKey, QStringLiteral("1"));
     QCOMPARE(prompt.calls.value(0).window, QStringLiteral("TFormResource"));
 }
 

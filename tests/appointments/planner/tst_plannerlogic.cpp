@@ -1,9 +1,9 @@
 // The planner's rules that need no store: time scale, day navigation and its
 // texts, placing overlapping events, and what the planner allows on an event.
-#include "daylayout.h"
-#include "eventrules.h"
-#include "plannerview.h"
-#include "timescale.h"
+#include "appointments/planner/daylayout.h"
+#include "appointments/planner/eventrules.h"
+#include "appointments/planner/plannerview.h"
+#include "appointments/planner/timescale.h"
 
 #include <QLocale>
 #include <QTest>

@@ -1,11 +1,11 @@
 // The Appointments Editor page on the offscreen platform: the real buttons,
 // picker, scale switch, grid and popup menu pressed with QTest, over a real
 // quillory.db made by the table check.
-#include "daysource.h"
-#include "eventrules.h"
+#include "appointments/planner/daysource.h"
+#include "appointments/planner/eventrules.h"
+#include "appointments/planner/plannerpage.h"
+#include "appointments/planner/plannerwidget.h"
 #include "plannerdata.h"
-#include "plannerpage.h"
-#include "plannerwidget.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -69,8 +69,8 @@ void PlannerPageTest::init()
     db->addEvent(1, "{I}", "2024-09-03 09:00", "2024-09-03 10:30", 0xFF0000, true);
     db->addEvent(2, "{K}", "2024-09-02 12:00", "2024-09-02 13:00");
     db->addEvent(1, "{L}", "2024-09-09 09:00", "2024-09-09 10:00");
-    page = std::make_unique<PlannerPage>(db->data->PlannerTable, db->data->connectionName(),
-                                         &db->flags);
+    page =
+        std::make_unique<PlannerPage>(db->data->events(), db->data->connectionName(), &db->flags);
     page->setWorkingHours(9, 17);
     page->resize(1100, 800);
     page->show();
@@ -122,7 +122,7 @@ void PlannerPageTest::dayCountButtons()
     // Narrowed for a record, the table holds the shown days only.
     const int shownEvents = int(page->daySource()->items().size());
     QVERIFY(page->daySource()->narrowTable());
-    QCOMPARE(db->data->PlannerTable->recordCount(), shownEvents);
+    QCOMPARE(db->data->events()->recordCount(), shownEvents);
 }
 
 void PlannerPageTest::datePickerChoosesTheFirstDay()
@@ -183,7 +183,7 @@ void PlannerPageTest::showsTheCurrentLocationsEventsAsBoxes()
              QStringLiteral("06 September"));
 
     // Another location chosen: its events only.
-    db->flags.setElocation("2");
+    db->flags.setLocationKey("2");
     page->reloadItems();
     QVERIFY(!box("{K}").isEmpty());
     QVERIFY(box("{B}").isEmpty());
@@ -221,7 +221,7 @@ void PlannerPageTest::deleteEvent()
     page->hooks().deleteGroup = [&](const PlannerItem &event) {
         groupKey = event.key;
         // The group window finds the event where the table stands.
-        QCOMPARE(db->data->PlannerTable->field("PLANNERKEY").toString(), event.key);
+        QCOMPARE(db->data->events()->field("PLANNERKEY").toString(), event.key);
     };
     selectEvent(key);
     db->prompt.answer(Answer(answer));
@@ -316,7 +316,7 @@ void PlannerPageTest::doubleClick()
     QString edited;
     page->hooks().editEvent = [&](const PlannerItem &event) {
         edited = event.key;
-        QCOMPARE(db->data->PlannerTable->field("PLANNERKEY").toString(), event.key);
+        QCOMPARE(db->data->events()->field("PLANNERKEY").toString(), event.key);
     };
     QTest::mouseDClick(grid(), Qt::LeftButton, {}, box("{I}").center());
     QCOMPARE(db->prompt.messages(), QStringList{"This event cannot be edited\n"

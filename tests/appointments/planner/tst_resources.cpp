@@ -1,7 +1,7 @@
 // Locations kept in the resource table: the first-run default, adding,
 // renaming and deleting with the default-resource rule.
+#include "appointments/planner/resources.h"
 #include "plannerfixture.h"
-#include "resources.h"
 
 class ResourcesTest : public QObject
 {

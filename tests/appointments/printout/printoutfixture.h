@@ -1,7 +1,7 @@
 #pragma once
 
-#include "checktables.h"
-#include "tcmdata.h"
+#include "data/checktables.h"
+#include "data/datamodule.h"
 
 #include <QDir>
 #include <QSqlDatabase>
@@ -26,7 +26,7 @@ public:
         db.setDatabaseName(QDir(dir.path()).filePath(QStringLiteral("quillory.db")));
         if (!db.open())
             qFatal("cannot open the test database");
-        data = std::make_unique<TCMData>(dir.path());
+        data = std::make_unique<DataModule>(dir.path());
     }
     ~PrintOutFixture()
     {
@@ -53,7 +53,7 @@ public:
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<TCMData> data;
+    std::unique_ptr<DataModule> data;
 
 private:
     QString side;

@@ -1,6 +1,6 @@
-#include "eventslisting.h"
+#include "appointments/printout/eventslisting.h"
+#include "documents/report/reportrenderer.h"
 #include "pdfreadback.h"
-#include "reportrenderer.h"
 
 #include <QtTest>
 

@@ -1,16 +1,16 @@
 // The print-out inside the real main window: the planner's PRINT opens it on
 // the coming week of the current location, and &PRINT finds the events
 // listing created later at start-up.
-#include "checktables.h"
-#include "clock.h"
-#include "plannerpage.h"
-#include "scriptedprompt.h"
-#include "startupwindows.h"
-#include "tcmdata.h"
-#include "tformprintout.h"
-#include "tformqrprinting.h"
-#include "tformresource.h"
-#include "tmainform.h"
+#include "app/mainwindow.h"
+#include "app/startupwindows.h"
+#include "appointments/planner/locationchooserdialog.h"
+#include "appointments/planner/plannerpage.h"
+#include "appointments/printout/eventslistingpreview.h"
+#include "appointments/printout/printoutdialog.h"
+#include "data/checktables.h"
+#include "data/clock.h"
+#include "data/datamodule.h"
+#include "ui/scriptedprompt.h"
 
 #include <QDateEdit>
 #include <QDir>
@@ -32,8 +32,8 @@ private:
     QTemporaryDir dir;
     ScriptedPrompt prompt;
     StartupContext context;
-    std::unique_ptr<TCMData> data;
-    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<DataModule> data;
+    std::unique_ptr<MainWindow> form;
 };
 
 void TestPrintOutInstall::init()
@@ -42,7 +42,7 @@ void TestPrintOutInstall::init()
     const QString dataDir = QDir(dir.path()).filePath(QStringLiteral("data"));
     QString error;
     QVERIFY2(prepareDatabase(dataDir, &error), qPrintable(error));
-    data = std::make_unique<TCMData>(dataDir);
+    data = std::make_unique<DataModule>(dataDir);
     QSqlQuery q(data->database());
     QVERIFY(q.exec("INSERT INTO resource (ResName) VALUES ('MAIN HALL'), ('KITCHEN')"));
     QVERIFY(
@@ -51,7 +51,7 @@ void TestPrintOutInstall::init()
                "(2, '{K}', '2024-09-03 12:00:00', '2024-09-03 13:00:00', 'COOKERY'), "
                "(2, '{L}', '2024-09-06 12:00:00', '2024-09-06 13:00:00', 'BAKING')"));
 
-    MainFormEnvironment env;
+    MainWindowEnvironment env;
     env.printerNames = [] {
         return QStringList{QStringLiteral("PDF")};
     };
@@ -69,8 +69,8 @@ void TestPrintOutInstall::init()
     context.dataDirectory = dataDir;
     context.environment = env;
     context.data = data.get();
-    form = std::make_unique<TMainForm>(data.get(), env);
-    context.mainForm = form.get();
+    form = std::make_unique<MainWindow>(data.get(), env);
+    context.mainWindow = form.get();
     installMainPages(*form, context);
     form->formCreate();
     // The windows in their start-up order, the print-out long before the listing.
@@ -96,13 +96,13 @@ void TestPrintOutInstall::plannerPrintOpensThePrintOut()
     // Into the Appointments Editor on the second location.
     prompt.handleModal([](QDialog *dialog) {
         dialog->show();
-        qobject_cast<TFormResource *>(dialog)->setCurrentRow(1);
+        qobject_cast<LocationChooserDialog *>(dialog)->setCurrentRow(1);
         QTest::mouseClick(dialog->findChild<QPushButton *>("btnSelect"), Qt::LeftButton);
         return dialog->result();
     });
     QTest::mouseClick(form->findChild<QPushButton *>("btnAppointments"), Qt::LeftButton);
     QCOMPARE(form->activePage(), MainPage::Appointments);
-    QCOMPARE(form->flags()->elocation, QStringLiteral("2"));
+    QCOMPARE(form->session()->locationKey, QStringLiteral("2"));
     prompt.clear();
 
     auto *planner = qobject_cast<PlannerPage *>(form->pagePanel(MainPage::Appointments));
@@ -119,7 +119,7 @@ void TestPrintOutInstall::plannerPrintOpensThePrintOut()
         total = dialog->findChild<QLineEdit *>("eTotalEvents")->text();
         prompt.handleModal([&](QDialog *preview) {
             preview->show();
-            previewPages = qobject_cast<TFormQRprinting *>(preview)->previewPageCount();
+            previewPages = qobject_cast<EventsListingPreview *>(preview)->previewPageCount();
             return int(QDialog::Rejected);
         });
         QTest::mouseClick(dialog->findChild<QPushButton *>("btnPrint"), Qt::LeftButton);

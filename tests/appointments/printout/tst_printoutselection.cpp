@@ -1,6 +1,6 @@
+#include "appointments/printout/printoutrules.h"
+#include "appointments/printout/printoutselection.h"
 #include "printoutfixture.h"
-#include "printoutrules.h"
-#include "printoutselection.h"
 
 #include <QtTest>
 
@@ -83,7 +83,7 @@ void TestPrintOutSelection::selection()
     fixture.addEvent(1, "2024-03-12 10:00", "2024-03-12 11:00", "TUESDAY");
     fixture.addEvent(2, "2024-03-12 10:00", "2024-03-12 11:00", "ELSEWHERE");
 
-    NamedQuery &query = *fixture.data->QueryPrinting;
+    NamedQuery &query = *fixture.data->printOutEvents();
     QString error;
     QVERIFY2(PrintOutSelection::open(query, start, end, location, &error), qPrintable(error));
     const QList<ListedEvent> rows = PrintOutSelection::rows(query);
@@ -106,7 +106,7 @@ void TestPrintOutSelection::releaseClosesTheSelection()
 {
     PrintOutFixture fixture;
     fixture.addEvent(1, "2024-03-12 10:00", "2024-03-12 11:00", "TUESDAY");
-    NamedQuery &query = *fixture.data->QueryPrinting;
+    NamedQuery &query = *fixture.data->printOutEvents();
     QVERIFY(PrintOutSelection::open(query, QDate(2024, 3, 10), QDate(2024, 3, 16), 1));
     QVERIFY(query.isOpen());
     PrintOutSelection::release(query);

@@ -1,5 +1,5 @@
-#include "reportlayout.h"
-#include "reportmeasure.h"
+#include "documents/report/reportlayout.h"
+#include "documents/report/reportmeasure.h"
 
 #include <QtTest>
 

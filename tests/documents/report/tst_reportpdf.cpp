@@ -1,6 +1,6 @@
+#include "documents/report/reportlayout.h"
+#include "documents/report/reportrenderer.h"
 #include "pdfreadback.h"
-#include "reportlayout.h"
-#include "reportrenderer.h"
 
 #include <QtTest>
 

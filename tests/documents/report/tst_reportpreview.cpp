@@ -1,5 +1,5 @@
-#include "reportpreview.h"
-#include "scriptedprompt.h"
+#include "documents/report/reportpreview.h"
+#include "ui/scriptedprompt.h"
 
 #include <QPrinter>
 #include <QtTest>

@@ -1,0 +1,508 @@
+#include "app/mainwindow.h"
+
+#include "app/appresources.h"
+#include "app/operatingsystem.h"
+#include "app/printercheck.h"
+#include "app/scrollingtext.h"
+#include "data/datamodule.h"
+#include "ui/prompt.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+int index(MainPage page)
+{
+    return int(page);
+}
+
+QPushButton *makeButton(const QString &caption, const QString &name, const QString &hint,
+                        QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+    return button;
+}
+
+} // namespace
+
+MainWindowEnvironment MainWindowEnvironment::system()
+{
+    MainWindowEnvironment env;
+    env.printerNames = [] {
+        return QPrinterInfo::availablePrinterNames();
+    };
+    env.currentDirectory = [] {
+        return QDir::currentPath();
+    };
+    env.operatingSystemName = [] {
+        return OperatingSystemName();
+    };
+    env.labelBackends = LabelBackends::factory();
+    return env;
+}
+
+MainWindow::MainWindow(DataModule *data, MainWindowEnvironment environment, QWidget *parent)
+    : QMainWindow(parent), cm(data), env(std::move(environment)), state(this)
+{
+    initAppResources();
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Quillory"));
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/quillory.png")));
+    buildMenu();
+    buildPages();
+    resize(1024, 720);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildMenu()
+{
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("File1"));
+    QAction *printer = file->addAction(QStringLiteral("&Printer Setup"));
+    printer->setObjectName(QStringLiteral("PrinterSetup1"));
+    connect(printer, &QAction::triggered, this, &MainWindow::PrinterSetupClick);
+    QAction *exit = file->addAction(QStringLiteral("E&xit"));
+    exit->setObjectName(QStringLiteral("Exit1"));
+    connect(exit, &QAction::triggered, this, &MainWindow::ExitClick);
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("H&elp"));
+    help->setObjectName(QStringLiteral("Help1"));
+    QAction *website = help->addAction(QStringLiteral("QUILLORY &Website"));
+    website->setObjectName(QStringLiteral("Website1"));
+    connect(website, &QAction::triggered, this, &MainWindow::WebsiteClick);
+    QAction *publisher = help->addAction(QStringLiteral("&Publisher Website"));
+    publisher->setObjectName(QStringLiteral("Publisher1"));
+    connect(publisher, &QAction::triggered, this, &MainWindow::PublisherClick);
+    help->addSeparator();
+    QAction *about = help->addAction(QStringLiteral("&About QUILLORY"));
+    about->setObjectName(QStringLiteral("About1"));
+    connect(about, &QAction::triggered, this, &MainWindow::AboutClick);
+}
+
+void MainWindow::buildPages()
+{
+    pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("PageControl"));
+    pages->setAccessibleName(QStringLiteral("Pages"));
+    setCentralWidget(pages);
+    pages->addTab(buildMainMenuPage(), QStringLiteral("  Main Menu  "));
+
+    buildWorkingPage(MainPage::Appointments, QStringLiteral("  Appointments Editor  "),
+                     QStringLiteral("pnlAppointments"), QStringLiteral("btnAppointmentsExit"),
+                     QStringLiteral("exit from appointment editor"),
+                     &MainWindow::btnAppointmentsExitClick);
+    buildWorkingPage(MainPage::Customers, QStringLiteral("  Customer Details  "),
+                     QStringLiteral("pnlCustomers"), QStringLiteral("btnCustomersExit"),
+                     QStringLiteral("exit from customer editor"),
+                     &MainWindow::btnCustomersExitClick);
+    buildWorkingPage(MainPage::Invoices, QStringLiteral("  Invoices Editor  "),
+                     QStringLiteral("pnlInvoices"), QStringLiteral("btnInvoicesExit"),
+                     QStringLiteral("exit from invoices editor"),
+                     &MainWindow::btnInvoicesExitClick);
+    buildWorkingPage(MainPage::Settings, QStringLiteral("  Application Settings  "),
+                     QStringLiteral("pnlSettings"), QStringLiteral("btnSettingsExit"),
+                     QStringLiteral("exit from Application Settings"),
+                     &MainWindow::btnSettingsExitClick);
+
+    for (int i = 1; i < pages->count(); ++i)
+        pages->setTabEnabled(i, false);
+    pages->setCurrentIndex(index(MainPage::MainMenu));
+}
+
+QWidget *MainWindow::buildMainMenuPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("tsMainMenu"));
+    auto *layout = new QVBoxLayout(page);
+
+    auto *logo = new QLabel(page);
+    logo->setObjectName(QStringLiteral("imgLogo"));
+    logo->setPixmap(QPixmap(QStringLiteral(":/pictures/logo.png")));
+    logo->setAlignment(Qt::AlignCenter);
+    logo->setAccessibleName(QStringLiteral("Quillory"));
+    layout->addWidget(logo);
+
+    info = new ScrollingText(page);
+    info->setObjectName(QStringLiteral("InfoText"));
+    info->setAccessibleName(QStringLiteral("Information"));
+    info->setLines({QStringLiteral("Quillory"), QStringLiteral(" "),
+                    QStringLiteral("appointments, customers and invoices"),
+                    QStringLiteral("for a business that sells its time")});
+    layout->addWidget(info);
+
+    navigation = new QWidget(page);
+    navigation->setObjectName(QStringLiteral("pnlNavigation"));
+    auto *buttons = new QHBoxLayout(navigation);
+    const struct
+    {
+        const char *caption;
+        const char *name;
+        const char *hint;
+        void (MainWindow::*handler)();
+    } navs[] = {
+        {"&APPOINTMENTS EDITOR", "btnAppointments", "display appointment editor",
+         &MainWindow::btnAppointmentsClick},
+        {"&CUSTOMER DETAILS", "btnCustomers", "display customers editor",
+         &MainWindow::btnCustomersClick},
+        {"&INVOICES EDITOR", "btnInvoices", "display invoices editor",
+         &MainWindow::btnInvoicesClick},
+        {"&SETTINGS", "btnSettings", "display application settings", &MainWindow::btnSettingsClick},
+    };
+    for (const auto &n : navs) {
+        QPushButton *button =
+            makeButton(QString::fromLatin1(n.caption), QString::fromLatin1(n.name),
+                       QString::fromLatin1(n.hint), navigation);
+        connect(button, &QPushButton::clicked, this, n.handler);
+        buttons->addWidget(button);
+    }
+    layout->addWidget(navigation);
+    layout->addStretch();
+    return page;
+}
+
+void MainWindow::buildWorkingPage(MainPage page, const QString &caption, const QString &panelName,
+                                  const QString &exitName, const QString &exitHint,
+                                  void (MainWindow::*handler)())
+{
+    WorkingPage &w = working[index(page)];
+    w.tab = new QWidget;
+    w.tab->setObjectName(QStringLiteral("ts") + panelName.mid(3));
+    auto *tabLayout = new QVBoxLayout(w.tab);
+    tabLayout->setContentsMargins(0, 0, 0, 0);
+    w.panel = new QWidget(w.tab);
+    w.panel->setObjectName(panelName);
+    w.panel->setVisible(false);
+    auto *panelLayout = new QVBoxLayout(w.panel);
+    w.host = new QVBoxLayout;
+    panelLayout->addLayout(w.host, 1);
+    auto *exitRow = new QHBoxLayout;
+    exitRow->addStretch();
+    w.exit = makeButton(QStringLiteral("EXIT"), exitName, exitHint, w.panel);
+    connect(w.exit, &QPushButton::clicked, this, handler);
+    exitRow->addWidget(w.exit);
+    panelLayout->addLayout(exitRow);
+    tabLayout->addWidget(w.panel);
+    pages->addTab(w.tab, caption);
+}
+
+void MainWindow::setPagePanel(MainPage page, QWidget *content)
+{
+    if (page == MainPage::MainMenu)
+        return;
+    WorkingPage &w = working[index(page)];
+    if (w.content) {
+        w.host->removeWidget(w.content);
+        w.content->deleteLater();
+    }
+    w.content = content;
+    if (content) {
+        content->setParent(w.panel);
+        w.host->addWidget(content);
+        content->show();
+    }
+}
+
+QWidget *MainWindow::pagePanel(MainPage page) const
+{
+    return page == MainPage::MainMenu ? nullptr : working[index(page)].content;
+}
+
+MainPage MainWindow::activePage() const
+{
+    return MainPage(pages->currentIndex());
+}
+
+bool MainWindow::isTabEnabled(MainPage page) const
+{
+    return pages->isTabEnabled(index(page));
+}
+
+void MainWindow::registerWindow(const QString &name, QWidget *w)
+{
+    windows.insert(name, w);
+}
+
+void MainWindow::setSplash(QWidget *s, std::function<void(int)> setProgress)
+{
+    splash = s;
+    splashProgress = std::move(setProgress);
+}
+
+void MainWindow::formCreate()
+{
+    // Printers: without one the program cannot work; creation still completes.
+    printers = env.printerNames ? env.printerNames() : QStringList();
+    const PrinterCheck check = checkPrinters(printers);
+    state.labelPrinterReady = check.labelPrinterFound;
+    if (!check.anyPrinter) {
+        Prompts::error(QString::fromLatin1(NoPrintersMessage));
+        terminate = true;
+    }
+
+    QString dir = env.currentDirectory ? env.currentDirectory() : QDir::currentPath();
+    while (dir.size() > 1 && (dir.endsWith(QLatin1Char('/')) || dir.endsWith(QDir::separator())))
+        dir.chop(1);
+    state.startDirectory = QDir::toNativeSeparators(dir);
+
+    LabelSetup setup = setUpLabelPrinter(check, state.startDirectory, env.labelBackends);
+    for (const QString &message : std::as_const(setup.errors))
+        Prompts::error(message);
+    state.labelPrinterReady = setup.labelPrinterReady;
+    labelPrint = setup.labelPrintEnabled;
+    label = std::move(setup.backend);
+    if (hook.labelPrintEnabled)
+        hook.labelPrintEnabled(labelPrint);
+
+    if (cm) {
+        cm->setSessionState(&state);
+        const QList<Table *> tables = tablesOpenedAtCreation(*cm);
+        cm->events()->open();
+        cm->events()->setFiltered(true);
+        if (hook.plannerStart)
+            hook.plannerStart();
+        for (Table *table : tables.mid(1))
+            table->open();
+        if (!EmptyStagingTable(*cm))
+            Prompts::error(QString::fromLatin1(EmptyStagingMessage));
+    }
+    refreshPlannerHours(30);
+
+    import = !isVistaName(env.operatingSystemName ? env.operatingSystemName() : QString());
+    if (hook.importEnabled)
+        hook.importEnabled(import);
+}
+
+PlannerHours MainWindow::refreshPlannerHours(int unitMinutes)
+{
+    int start = 0;
+    int end = 0;
+    if (cm)
+        settingsHours(*cm->settings(), &start, &end);
+    hours = ::plannerHours(start, end, unitMinutes);
+    if (hook.plannerHoursSet)
+        hook.plannerHoursSet(hours);
+    return hours;
+}
+
+void MainWindow::RefreshCustomerPickList(bool startupForm)
+{
+    if (!cm)
+        return;
+    pickList = ::RefreshCustomerPickList(*cm, startupForm, pickList.saveEventsEnabled);
+    if (hook.customerPickListChanged)
+        hook.customerPickListChanged(pickList);
+}
+
+void MainWindow::refreshVat()
+{
+    state.vatRegistered = cm && vatRegistered(*cm->settings());
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (event->spontaneous())
+        return;
+    pages->setCurrentIndex(index(MainPage::MainMenu));
+    RefreshCustomerPickList(true);
+    splashIsRemoved = false;
+    refreshVat();
+    info->start();
+}
+
+void MainWindow::paintEvent(QPaintEvent *event)
+{
+    QMainWindow::paintEvent(event);
+    if (splashIsRemoved)
+        return;
+    splashIsRemoved = true;
+    if (splashProgress)
+        splashProgress(100);
+    if (splash) {
+        splash->hide();
+        splash->deleteLater();
+        splash = nullptr;
+    }
+    emit firstPainted();
+}
+
+// Navigation -----------------------------------------------------------------
+
+void MainWindow::enterPage(MainPage page)
+{
+    WorkingPage &w = working[index(page)];
+    pages->setTabEnabled(index(page), true);
+    w.panel->setVisible(true);
+    navigation->setVisible(false);
+    pages->setTabEnabled(index(MainPage::MainMenu), false);
+    pages->setCurrentIndex(index(page));
+}
+
+void MainWindow::leavePage(MainPage page)
+{
+    WorkingPage &w = working[index(page)];
+    w.panel->setVisible(false);
+    pages->setTabEnabled(index(page), false);
+    pages->setTabEnabled(index(MainPage::MainMenu), true);
+    navigation->setVisible(true);
+    pages->setCurrentIndex(index(MainPage::MainMenu));
+}
+
+void MainWindow::btnAppointmentsClick()
+{
+    if (cm)
+        cm->events()->setFiltered(false);
+    if (hook.chooseLocation && !hook.chooseLocation())
+        return;
+    if (cm)
+        cm->events()->setFiltered(true);
+    enterPage(MainPage::Appointments);
+    if (hook.appointmentsEntered)
+        hook.appointmentsEntered();
+}
+
+void MainWindow::btnAppointmentsExitClick()
+{
+    if (cm)
+        cm->events()->setFiltered(false);
+    leavePage(MainPage::Appointments);
+}
+
+void MainWindow::btnCustomersClick()
+{
+    enterPage(MainPage::Customers);
+    if (cm && cm->customers()->isOpen() && !cm->customers()->isEmpty())
+        cm->customers()->first();
+    if (hook.customersEntered)
+        hook.customersEntered();
+}
+
+void MainWindow::btnCustomersExitClick()
+{
+    RefreshCustomerPickList(false);
+    leavePage(MainPage::Customers);
+}
+
+void MainWindow::btnInvoicesClick()
+{
+    if (hook.prepareInvoices)
+        hook.prepareInvoices();
+    if (cm && !cm->invoices()->isOpen())
+        cm->invoices()->open();
+    state.invoicesPageOpen = true;
+    enterPage(MainPage::Invoices);
+}
+
+void MainWindow::btnInvoicesExitClick()
+{
+    if (cm) {
+        cm->invoiceList()->close();
+        cm->invoiceList()->unprepare();
+        cm->uninvoicedEvents()->close();
+        cm->uninvoicedEvents()->unprepare();
+        cm->invoices()->close();
+    }
+    state.invoicesPageOpen = false;
+    leavePage(MainPage::Invoices);
+}
+
+void MainWindow::btnSettingsClick()
+{
+    if (cm && hook.setCostCaption)
+        hook.setCostCaption(costCaption(*cm->settings()));
+    enterPage(MainPage::Settings);
+}
+
+void MainWindow::btnSettingsExitClick()
+{
+    refreshVat();
+    leavePage(MainPage::Settings);
+}
+
+// Menu -----------------------------------------------------------------------
+
+QString MainWindow::websiteAddress()
+{
+    return QStringLiteral("https://quillory.example.org/");
+}
+
+QString MainWindow::publisherAddress()
+{
+    return QStringLiteral("https://quillory.example.org/publisher/");
+}
+
+void MainWindow::PrinterSetupClick()
+{
+    Prompts::current().printerSetup();
+}
+
+void MainWindow::WebsiteClick()
+{
+    Prompts::current().openUrl(QUrl(websiteAddress()));
+}
+
+void MainWindow::PublisherClick()
+{
+    Prompts::current().openUrl(QUrl(publisherAddress()));
+}
+
+void MainWindow::AboutClick()
+{
+    if (auto *about = registeredWindow<QDialog>(QStringLiteral("TAboutBox")))
+        Prompts::showModal(about);
+}
+
+bool MainWindow::confirmClose()
+{
+    return Prompts::confirm(QStringLiteral("Close Quillory?"));
+}
+
+void MainWindow::ExitClick()
+{
+    if (!confirmClose())
+        return;
+    endApplication();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (closing) {
+        event->accept();
+        return;
+    }
+    if (!confirmClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    endApplication();
+}
+
+void MainWindow::endApplication()
+{
+    if (closing)
+        return;
+    closing = true;
+    info->stop();
+    if (cm)
+        CloseTables(*cm);
+    emit applicationEnding();
+    hide();
+    QCoreApplication::quit();
+}

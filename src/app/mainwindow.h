@@ -1,0 +1,203 @@
+#pragma once
+
+#include "app/labelbackend.h"
+#include "app/maintables.h"
+#include "app/plannerhours.h"
+#include "data/sessionstate.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QVBoxLayout;
+class ScrollingText;
+class DataModule;
+
+// The five pages of the main window, in tab order.
+enum class MainPage
+{
+    MainMenu = 0,
+    Appointments,
+    Customers,
+    Invoices,
+    Settings
+};
+
+// What the main window asks of the system when it is created; tests replace it.
+struct MainWindowEnvironment
+{
+    std::function<QStringList()> printerNames; // installed printers, platform order
+    std::function<QString()> currentDirectory; // the start directory
+    std::function<QString()> operatingSystemName;
+    LabelBackendFactory labelBackends;
+
+    static MainWindowEnvironment system();
+};
+
+// The main window: a hub of five pages of which one is usable at a time, the
+// menu, the run-time flags and the tables it opens and closes.
+//
+// Working pages are built by their own subsystems and installed into the
+// page's panel with setPagePanel(); their navigation steps are the hooks
+// below. Windows created once at start-up are registered here so that windows
+// reach each other through the main window.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // Steps of other subsystems that the main window runs at fixed points.
+    // Every hook is optional: a page whose subsystem has not installed one
+    // opens empty.
+    struct Hooks
+    {
+        // At creation, after plandb is open and filtered: the day source and
+        // the calendar picker to today, the planner header rebuilt.
+        std::function<void()> plannerStart;
+        // At creation, and whenever the hours are recomputed.
+        std::function<void(const PlannerHours &)> plannerHoursSet;
+        // "&APPOINTMENTS EDITOR": the location chooser shown modally; true on OK.
+        std::function<bool()> chooseLocation;
+        // After the appointments page is entered: calendar picker to today,
+        // day source reloaded, planner refreshed.
+        std::function<void()> appointmentsEntered;
+        // After the customer page is entered and its first record made current.
+        std::function<void()> customersEntered;
+        // The appointment entry window's customer picker and "SAVE EVENTS".
+        std::function<void(const CustomerPickList &)> customerPickListChanged;
+        // "&INVOICES EDITOR": the invoice lists and filters prepared, the
+        // "  NON INVOICED EVENTS  " sub-page made active.
+        std::function<void()> prepareInvoices;
+        // The invoices page's "&LABEL PRINT" state, at creation.
+        std::function<void(bool)> labelPrintEnabled;
+        // "&SETTINGS": the cost label's caption.
+        std::function<void(const QString &)> setCostCaption;
+        // The e-mail settings box's "IMPORT" state, at creation.
+        std::function<void(bool)> importEnabled;
+    };
+
+    explicit MainWindow(DataModule *data,
+                        MainWindowEnvironment environment = MainWindowEnvironment::system(),
+                        QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The creation steps: printers, start directory, label printer,
+    // tables, staging table, planner hours, "IMPORT". Run once, after the pages
+    // are installed.
+    void formCreate();
+
+    SessionState *session() { return &state; }
+    DataModule *data() const { return cm; }
+    Hooks &hooks() { return hook; }
+
+    // Installs a page's content into its panel (above its EXIT button).
+    void setPagePanel(MainPage page, QWidget *content);
+    QWidget *pagePanel(MainPage page) const;
+    MainPage activePage() const;
+    bool isTabEnabled(MainPage page) const;
+
+    void registerWindow(const QString &name, QWidget *window);
+    QWidget *registeredWindow(const QString &name) const { return windows.value(name); }
+    template <class T> T *registeredWindow(const QString &name) const
+    {
+        return qobject_cast<T *>(registeredWindow(name));
+    }
+
+    // The splash window the first paint removes.
+    void setSplash(QWidget *splash, std::function<void(int)> setProgress);
+
+    // State set at creation that later windows read.
+    bool terminationRequested() const { return terminate; }
+    bool splashRemoved() const { return splashIsRemoved; }
+    bool labelPrintEnabled() const { return labelPrint; }
+    bool importEnabled() const { return import; }
+    PlannerHours plannerHours() const { return hours; }
+    LabelBackend *labelBackend() const { return label.get(); }
+    const CustomerPickList &customerPickList() const { return pickList; }
+    bool saveEventsEnabled() const { return pickList.saveEventsEnabled; }
+
+    // The shared routines of the main window.
+    void RefreshCustomerPickList(bool startupForm);
+    void refreshVat();
+    // Recomputes the planner hours from the settings with the given unit.
+    PlannerHours refreshPlannerHours(int unitMinutes = 30);
+
+    // Navigation handlers (the four buttons and the four EXIT buttons).
+    void btnAppointmentsClick();
+    void btnCustomersClick();
+    void btnInvoicesClick();
+    void btnSettingsClick();
+    void btnAppointmentsExitClick();
+    void btnCustomersExitClick();
+    void btnInvoicesExitClick();
+    void btnSettingsExitClick();
+
+    // Menu handlers.
+    void PrinterSetupClick();
+    void ExitClick();
+    void WebsiteClick();
+    void PublisherClick();
+    void AboutClick();
+
+    static QString websiteAddress();
+    static QString publisherAddress();
+
+signals:
+    void firstPainted();
+    // The user confirmed the end of the program; the tables are closed.
+    void applicationEnding();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    struct WorkingPage
+    {
+        QWidget *tab = nullptr;
+        QWidget *panel = nullptr;
+        QVBoxLayout *host = nullptr;
+        QWidget *content = nullptr;
+        QPushButton *exit = nullptr;
+    };
+
+    void buildMenu();
+    void buildPages();
+    QWidget *buildMainMenuPage();
+    void buildWorkingPage(MainPage page, const QString &caption, const QString &panelName,
+                          const QString &exitName, const QString &exitHint,
+                          void (MainWindow::*handler)());
+    void enterPage(MainPage page);
+    void leavePage(MainPage page);
+    bool confirmClose();
+    void endApplication();
+
+    DataModule *cm;
+    MainWindowEnvironment env;
+    SessionState state;
+    Hooks hook;
+    QTabWidget *pages = nullptr;
+    QWidget *navigation = nullptr;
+    ScrollingText *info = nullptr;
+    std::array<WorkingPage, 5> working{};
+    QHash<QString, QPointer<QWidget>> windows;
+    QPointer<QWidget> splash;
+    bool splashIsRemoved = false;
+    std::function<void(int)> splashProgress;
+    QStringList printers;
+    std::unique_ptr<LabelBackend> label;
+    CustomerPickList pickList;
+    PlannerHours hours;
+    bool terminate = false;
+    bool labelPrint = false;
+    bool import = true;
+    bool closing = false;
+};

@@ -1,0 +1,272 @@
+#include "appointments/planner/locationchooserdialog.h"
+
+#include "data/sessionstate.h"
+#include "data/table.h"
+#include "ui/prompt.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton *button(const QString &caption, const QString &name, const QString &hint,
+                    QWidget *parent)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    b->setAccessibleName(caption);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+LocationChooserDialog::LocationChooserDialog(Table *resourceTable, SessionState *flags,
+                                             QWidget *parent)
+    : QDialog(parent), table(resourceTable), session(flags)
+{
+    setObjectName(QStringLiteral("TFormResource"));
+    setWindowTitle(QStringLiteral("SELECT THE RESOURCE"));
+    setModal(true);
+
+    auto *heading = new QLabel(QStringLiteral("SELECT THE RESOURCE"), this);
+    heading->setObjectName(QStringLiteral("lblHeading"));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    auto *info = new QLabel(
+        QStringLiteral("Highlight the resource you wish to view and click SELECT"), this);
+    info->setObjectName(QStringLiteral("lblInfo"));
+
+    grid = new QTableWidget(0, 1, this);
+    grid->setObjectName(QStringLiteral("dbgResource"));
+    grid->setAccessibleName(QStringLiteral("Resource Description"));
+    grid->setHorizontalHeaderLabels({QStringLiteral("Resource Description")});
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->verticalHeader()->hide();
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    selectButton = button(QStringLiteral("SELECT"), QStringLiteral("btnSelect"),
+                          QStringLiteral("select the resource to use"), this);
+    auto *cancelButton = button(QStringLiteral("CANCEL"), QStringLiteral("btnCancel"),
+                                QStringLiteral("cancel selecting resource"), this);
+    cancelButton->setDefault(true);
+    auto *newButton = button(QStringLiteral("NEW"), QStringLiteral("btnNew"),
+                             QStringLiteral("new resource"), this);
+    editButton = button(QStringLiteral("EDIT"), QStringLiteral("btnEdit"),
+                        QStringLiteral("edit the resource"), this);
+    deleteButton = button(QStringLiteral("DELETE"), QStringLiteral("btnDelete"),
+                          QStringLiteral("delete the resource"), this);
+
+    // The name box for NEW and EDIT.
+    editBox = new QWidget(this);
+    editBox->setObjectName(QStringLiteral("pnlResourceEdit"));
+    editTitle = new QLabel(editBox);
+    editTitle->setObjectName(QStringLiteral("lblResourceEdit"));
+    editTitle->setFont(bold);
+    auto *nameLabel = new QLabel(QStringLiteral("Resource Name:"), editBox);
+    nameEdit = new QLineEdit(editBox);
+    nameEdit->setObjectName(QStringLiteral("edResName"));
+    nameEdit->setMaxLength(30);
+    nameEdit->setToolTip(
+        QStringLiteral("Specify the name of the resource. \nThis field cannot be blank."));
+    nameEdit->setAccessibleName(QStringLiteral("Resource Name:"));
+    nameLabel->setBuddy(nameEdit);
+    auto *saveRes = button(QStringLiteral("SAVE"), QStringLiteral("btnSaveRes"),
+                           QStringLiteral("save changes"), editBox);
+    auto *cancelRes = button(QStringLiteral("CANCEL"), QStringLiteral("btnCancelRes"),
+                             QStringLiteral("cancel edit"), editBox);
+    auto *editLayout = new QGridLayout(editBox);
+    editLayout->addWidget(editTitle, 0, 0, 1, 3);
+    editLayout->addWidget(nameLabel, 1, 0);
+    editLayout->addWidget(nameEdit, 1, 1, 1, 2);
+    editLayout->addWidget(saveRes, 2, 1);
+    editLayout->addWidget(cancelRes, 2, 2);
+    editBox->hide();
+
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {selectButton, newButton, editButton, deleteButton, cancelButton})
+        buttons->addWidget(b);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addWidget(info);
+    layout->addWidget(grid, 1);
+    layout->addWidget(editBox);
+    layout->addLayout(buttons);
+
+    // Names are entered in capitals.
+    connect(nameEdit, &QLineEdit::textEdited, this, [this](const QString &text) {
+        const int at = nameEdit->cursorPosition();
+        nameEdit->setText(text.toUpper());
+        nameEdit->setCursorPosition(at);
+    });
+    connect(selectButton, &QPushButton::clicked, this, &LocationChooserDialog::btnSelectClick);
+    connect(cancelButton, &QPushButton::clicked, this, &LocationChooserDialog::btnCancelClick);
+    connect(newButton, &QPushButton::clicked, this, &LocationChooserDialog::btnNewClick);
+    connect(editButton, &QPushButton::clicked, this, &LocationChooserDialog::btnEditClick);
+    connect(deleteButton, &QPushButton::clicked, this, &LocationChooserDialog::btnDeleteClick);
+    connect(saveRes, &QPushButton::clicked, this, &LocationChooserDialog::btnSaveResClick);
+    connect(cancelRes, &QPushButton::clicked, this, &LocationChooserDialog::btnCancelResClick);
+    connect(grid, &QTableWidget::itemSelectionChanged, this, &LocationChooserDialog::updateButtons);
+}
+
+void LocationChooserDialog::showEvent(QShowEvent *event)
+{
+    closeEditBox();
+    loadResources();
+    selectKey(session ? session->locationKey.toInt() : Resources::DefaultKey);
+    QDialog::showEvent(event);
+}
+
+void LocationChooserDialog::loadResources()
+{
+    const int key = currentRow() >= 0 ? list[currentRow()].key : -1;
+    QString error;
+    if (!Resources::ensureDefault(*table, &error))
+        Prompts::error(QStringLiteral("Unable to read the resources.\n") + error);
+    list = Resources::list(*table);
+    grid->setRowCount(int(list.size()));
+    for (int r = 0; r < list.size(); ++r)
+        grid->setItem(r, 0, new QTableWidgetItem(list[r].name));
+    selectKey(key);
+    updateButtons();
+}
+
+int LocationChooserDialog::currentRow() const
+{
+    const QList<QTableWidgetItem *> chosen = grid->selectedItems();
+    return chosen.isEmpty() ? -1 : chosen.first()->row();
+}
+
+void LocationChooserDialog::setCurrentRow(int row)
+{
+    if (row >= 0 && row < grid->rowCount())
+        grid->selectRow(row);
+    else
+        grid->clearSelection();
+}
+
+void LocationChooserDialog::selectKey(int key)
+{
+    int row = list.isEmpty() ? -1 : 0;
+    for (int r = 0; r < list.size(); ++r) {
+        if (list[r].key == key)
+            row = r;
+    }
+    setCurrentRow(row);
+}
+
+void LocationChooserDialog::updateButtons()
+{
+    const bool highlighted = currentRow() >= 0;
+    selectButton->setEnabled(highlighted);
+    editButton->setEnabled(highlighted);
+    deleteButton->setEnabled(Resources::deleteEnabled(int(list.size())));
+}
+
+void LocationChooserDialog::closeEditBox()
+{
+    nameEdit->clear();
+    editBox->hide();
+    mode = EditMode::None;
+}
+
+void LocationChooserDialog::btnSelectClick()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    const ResourceEntry chosen = list[row];
+    if (session)
+        session->setLocationKey(QString::number(chosen.key));
+    emit resourceSelected(chosen.key, chosen.name);
+    accept();
+}
+
+void LocationChooserDialog::btnCancelClick()
+{
+    closeEditBox();
+    reject();
+}
+
+void LocationChooserDialog::btnNewClick()
+{
+    mode = EditMode::Adding;
+    editTitle->setText(QStringLiteral("ADDING RESOURCES"));
+    nameEdit->clear();
+    editBox->show();
+    nameEdit->setFocus();
+}
+
+void LocationChooserDialog::btnEditClick()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    mode = EditMode::Editing;
+    editTitle->setText(QStringLiteral("EDITING THE RESOURCE"));
+    nameEdit->setText(list[row].name);
+    editBox->show();
+    nameEdit->setFocus();
+}
+
+void LocationChooserDialog::btnSaveResClick()
+{
+    const QString name = nameEdit->text();
+    if (!Resources::nameAccepted(name)) {
+        Prompts::error(Resources::blankNameMessage());
+        return;
+    }
+    QString error;
+    int key = -1;
+    bool ok = false;
+    if (mode == EditMode::Adding) {
+        ok = Resources::add(*table, name, &key, &error);
+    } else if (mode == EditMode::Editing && currentRow() >= 0) {
+        key = list[currentRow()].key;
+        ok = Resources::rename(*table, key, name, &error);
+    }
+    if (!ok && mode != EditMode::None) {
+        Prompts::error(QStringLiteral("Unable to save the resource.\n") + error);
+        return;
+    }
+    closeEditBox();
+    loadResources();
+    selectKey(key);
+}
+
+void LocationChooserDialog::btnCancelResClick()
+{
+    closeEditBox();
+}
+
+void LocationChooserDialog::btnDeleteClick()
+{
+    const int row = currentRow();
+    const int key = row >= 0 ? list[row].key : Resources::DefaultKey;
+    if (Resources::deleteCheck(int(list.size()), key) == Resources::DeleteCheck::RefuseDefault) {
+        Prompts::error(Resources::defaultRefusedMessage());
+        return;
+    }
+    if (!Prompts::confirm(Resources::deleteQuestion()))
+        return;
+    if (!Resources::remove(*table, key)) {
+        Prompts::error(Resources::deleteFailedMessage());
+        loadResources();
+        return;
+    }
+    // The diary of a deleted resource is no longer shown: the current
+    // location goes back to the default one.
+    if (session && session->locationKey.trimmed() == QString::number(key))
+        session->setLocationKey(QString::number(Resources::DefaultKey));
+    loadResources();
+}

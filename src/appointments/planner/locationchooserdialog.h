@@ -1,0 +1,70 @@
+#pragma once
+
+#include "appointments/planner/resources.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QWidget;
+class SessionState;
+class Table;
+
+// The location chooser "SELECT THE RESOURCE": lists the resources in key
+// order, selects the one whose diary the planner shows, and adds, renames and
+// deletes resources. Closes with Accepted after SELECT, Rejected after CANCEL.
+class LocationChooserDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    LocationChooserDialog(Table *resourceTable, SessionState *flags, QWidget *parent = nullptr);
+
+    // Re-reads the list (and makes the default resource on a fresh store).
+    void loadResources();
+    QVector<ResourceEntry> resources() const { return list; }
+    // The highlighted row, -1 when none.
+    int currentRow() const;
+    void setCurrentRow(int row);
+
+    void btnSelectClick();
+    void btnCancelClick();
+    void btnNewClick();
+    void btnEditClick();
+    void btnDeleteClick();
+    void btnSaveResClick();
+    void btnCancelResClick();
+
+signals:
+    // SELECT chose a resource: the planner title follows its name.
+    void resourceSelected(int key, const QString &name);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    enum class EditMode
+    {
+        None,
+        Adding,
+        Editing
+    };
+
+    void updateButtons();
+    void closeEditBox();
+    void selectKey(int key);
+
+    Table *table;
+    SessionState *session;
+    QVector<ResourceEntry> list;
+    EditMode mode = EditMode::None;
+
+    QTableWidget *grid;
+    QPushButton *selectButton;
+    QPushButton *editButton;
+    QPushButton *deleteButton;
+    QWidget *editBox;
+    QLabel *editTitle;
+    QLineEdit *nameEdit;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "appointments/printout/printoutrules.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class NamedQuery;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+class SessionState;
+class DataModule;
+class EventsListingPreview;
+
+// "PRINTING EVENTS": the user picks a date range, looks at the events of the
+// current location in it and prints them as the events listing.
+class PrintOutDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // The listing is looked up when printing: it is created after this window.
+    PrintOutDialog(DataModule *data, SessionState *flags,
+                   std::function<EventsListingPreview *()> listing, QWidget *parent = nullptr);
+
+    // Opened by the planner's PRINT: the two dates, an empty list, shown
+    // modally; the selection is closed and released when the window closes.
+    int showPrintOut(const QDate &start, const QDate &end);
+    int showPrintOut();
+
+    int totalEvents() const { return total; }
+
+    void StartDateChange();
+    void EndDateChange();
+    void btnShowResultsClick();
+    void btnPrintClick();
+    void btnCancelClick();
+
+private:
+    void buildControls();
+    void setDates(const QDate &start, const QDate &end);
+    void closeSelection();
+    void setTotal(int count);
+    void listRows(const QList<ListedEvent> &rows);
+    NamedQuery &selection() const;
+
+    DataModule *cm;
+    SessionState *session;
+    std::function<EventsListingPreview *()> findListing;
+    bool settingDates = false;
+    int total = 0;
+
+    QDateEdit *startDate = nullptr;
+    QDateEdit *endDate = nullptr;
+    QPushButton *showResults = nullptr;
+    QTableView *grid = nullptr;
+    QStandardItemModel *rows = nullptr;
+    QLineEdit *totalBox = nullptr;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+
+// What the whole session shares: where the program started, whether the label
+// printer is usable, whether the business charges VAT, the current location
+// and the invoice list's state. One instance lives for the whole run, owned
+// by the main window; pages read it and are told of a new location by signal.
+class SessionState : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    QString startDirectory;                      // no trailing separator
+    bool labelPrinterReady = false;              // the label printer is usable
+    bool vatRegistered = false;                  // the business is VAT registered
+    QString locationKey = QStringLiteral("1");   // key of the current location
+    bool invoicesPageOpen = false;               // the invoices page is open
+    std::array<bool, 8> invoiceStatusSwitches{}; // the invoice list's eight switches
+
+    void setLocationKey(const QString &key)
+    {
+        if (locationKey == key)
+            return;
+        locationKey = key;
+        emit locationKeyChanged(key);
+    }
+
+signals:
+    void locationKeyChanged(const QString &key);
+};

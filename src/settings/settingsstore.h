@@ -1,0 +1,109 @@
+#pragma once
+
+#include "data/money.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+
+#include <optional>
+
+class Table;
+
+// What the five edit boxes of the settings page hold, as typed.
+struct NameBoxInput
+{
+    QString companyName, companyNumber, vatRegNumber, vatRate;
+};
+struct AddressBoxInput
+{
+    QString address1, address2, address3, county, postCode;
+};
+struct OtherBoxInput
+{
+    QString startTime, endTime, cost;
+    bool perHour = true;
+};
+// The password is not part of the box's record fields: it goes to the secret
+// store, and Password holds only what the caller decides (see mailpassword.h).
+struct EmailBoxInput
+{
+    QString host, port, userId, fromName, fromAddress, replyTo;
+};
+struct ContactBoxInput
+{
+    QString phone, fax, mobile, email, contactName, skype, aol, msn, yahoo;
+};
+
+// The result of saving a box: stored, or the message to show (error, OK).
+struct SaveOutcome
+{
+    bool saved = false;
+    QString message;
+    static SaveOutcome ok() { return {true, QString()}; }
+    static SaveOutcome refused(const QString &text) { return {false, text}; }
+};
+
+// The business settings record: the first record of the settings table in key
+// order. Reads fill the boxes; saves check a box, then put the record into
+// editing, set the box's fields and store it in one step. Every value is
+// converted and checked before the record is touched, so a refused save leaves
+// nothing pending that a later save of another box could store.
+class SettingsStore
+{
+public:
+    explicit SettingsStore(Table *settings);
+
+    Table *table() const { return t; }
+    bool hasRecord() const;
+
+    // A field of the record; with no record yet, the field's default (or blank).
+    QVariant value(const QString &field) const;
+    QString text(const QString &field) const;
+
+    NameBoxInput nameBox() const;
+    AddressBoxInput addressBox() const;
+    OtherBoxInput otherBox() const;
+    EmailBoxInput emailBox() const;
+    ContactBoxInput contactBox() const;
+
+    SaveOutcome saveName(const NameBoxInput &in);
+    SaveOutcome saveAddress(const AddressBoxInput &in);
+    SaveOutcome saveOther(const OtherBoxInput &in);
+    // passwordField: the value Password is to hold (a marker or blank).
+    SaveOutcome saveEmail(const EmailBoxInput &in, const QString &passwordField);
+    SaveOutcome saveContact(const ContactBoxInput &in);
+    SaveOutcome savePasswordField(const QString &passwordField);
+    SaveOutcome saveLogo(const QByteArray &picture);
+
+    // The business is VAT registered: VATregNumber is not blank when trimmed.
+    bool vatRegistered() const;
+    bool perHour() const;
+
+    // Box texts of stored values: the long time format ("09:00:00"), and a
+    // plain decimal number without trailing zeros ("12.5", "0").
+    static QString timeText(const QVariant &time);
+    static QString costText(Money cost);
+    static QString costCaption(bool perHour);
+
+    // Readings of typed text; nullopt when the text cannot be read.
+    static std::optional<QTime> readTime(const QString &text);
+    static std::optional<Money> readCost(const QString &text);
+    static std::optional<qint64> readWholeNumber(const QString &text);
+
+    // Checks of the boxes that have them (no store access).
+    static SaveOutcome checkName(const NameBoxInput &in);
+    static int countEmailFaults(const EmailBoxInput &in);
+    static QString faultMessage(int count);
+
+private:
+    struct Assignment
+    {
+        QString field;
+        QVariant value;
+    };
+    SaveOutcome store(const QList<Assignment> &fields);
+
+    Table *t;
+};

@@ -1,0 +1,327 @@
+#include "appointments/printout/eventslistingpreview.h"
+#include "appointments/printout/printoutdialog.h"
+#include "data/clock.h"
+#include "data/namedquery.h"
+#include "data/sessionstate.h"
+#include "printoutfixture.h"
+#include "ui/scriptedprompt.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+const QDate today(2024, 3, 10);
+
+// The window on a real store with the listing it prints to.
+struct PrintOutWindow
+{
+    PrintOutFixture store;
+    SessionState flags;
+    EventsListingPreview listing;
+    PrintOutDialog form{store.data.get(), &flags, [this] {
+                            return &listing;
+                        }};
+
+    template <class T> T *control(const char *name)
+    {
+        T *found = form.findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    QDateEdit *startDate() { return control<QDateEdit>("StartDate"); }
+    QDateEdit *endDate() { return control<QDateEdit>("EndDate"); }
+    QString total() { return control<QLineEdit>("eTotalEvents")->text(); }
+    int listed() { return control<QTableView>("gridEvents")->model()->rowCount(); }
+    QString cell(int row, int column)
+    {
+        const QAbstractItemModel *model = control<QTableView>("gridEvents")->model();
+        return model->index(row, column).data().toString();
+    }
+    void press(const char *name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
+};
+
+// Opens the window as the planner's PRINT does and runs the steps while it is shown.
+int openAndRun(PrintOutWindow &w, ScriptedPrompt &prompt, const std::function<void()> &steps)
+{
+    prompt.handleModal([&](QDialog *dialog) {
+        dialog->show();
+        steps();
+        dialog->hide();
+        return dialog->result();
+    });
+    return w.form.showPrintOut();
+}
+
+} // namespace
+
+class TestPrintOutDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        Clock::setSource([] { return QDateTime(today, QTime(9, 30)); });
+    }
+    void cleanup() { Clock::setSource({}); }
+
+    void controlsCarryCaptionsAndHints_data();
+    void controlsCarryCaptionsAndHints();
+    void opensOnTheComingWeek();
+    void showResultsListsTheCurrentLocation_data();
+    void showResultsListsTheCurrentLocation();
+    void pickingStartDateResetsTheRange();
+    void endDateBeforeStartIsRefused();
+    void typingADateWaitsUntilItIsComplete();
+    void printRefusesZeroEvents();
+    void printShowsTheListingAndCloses();
+    void cancelClosesAndReleases();
+};
+
+void TestPrintOutDialog::controlsCarryCaptionsAndHints_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("accessible");
+    QTest::addColumn<QString>("hint");
+
+    QTest::newRow("start") << "StartDate"
+                           << "Start Date:"
+                           << "choose START day to display";
+    QTest::newRow("end") << "EndDate"
+                         << "End Date:"
+                         << "choose END day to display";
+    QTest::newRow("show") << "btnShowResults"
+                          << "SHOW RESULTS"
+                          << "show the results using the dates";
+    QTest::newRow("list") << "gridEvents"
+                          << "Events"
+                          << "list of events between the specified dates";
+    QTest::newRow("total") << "eTotalEvents"
+                           << "Total Events:"
+                           << "Total number of events between\nthe dates you have selected";
+    QTest::newRow("print") << "btnPrint"
+                           << "PRINT"
+                           << "print the events listed above";
+    QTest::newRow("cancel") << "btnCancel"
+                            << "CANCEL"
+                            << "cancel printing";
+}
+
+void TestPrintOutDialog::controlsCarryCaptionsAndHints()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, accessible);
+    QFETCH(QString, hint);
+
+    PrintOutWindow w;
+    QWidget *control = w.form.findChild<QWidget *>(name);
+    QVERIFY(control);
+    QCOMPARE(control->accessibleName(), accessible);
+    QCOMPARE(control->toolTip(), hint);
+    QCOMPARE(w.form.windowTitle(), QStringLiteral("PRINTING EVENTS"));
+    QCOMPARE(w.control<QPushButton>("btnPrint")->text(), QStringLiteral("&PRINT"));
+}
+
+void TestPrintOutDialog::opensOnTheComingWeek()
+{
+    PrintOutWindow w;
+    ScriptedPrompt prompt;
+    openAndRun(w, prompt, [&] {
+        QVERIFY(w.form.isVisible());
+        QCOMPARE(w.startDate()->date(), today);
+        QCOMPARE(w.endDate()->date(), today.addDays(6));
+        QCOMPARE(w.total(), QStringLiteral("0"));
+        QCOMPARE(w.listed(), 0);
+    });
+    QCOMPARE(prompt.calls.size(), 1);
+    QCOMPARE(prompt.calls.first().what, QStringLiteral("modal"));
+    QCOMPARE(prompt.calls.first().window, QStringLiteral("TFormPrintOut"));
+}
+
+void TestPrintOutDialog::showResultsListsTheCurrentLocation_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QStringList>("subjects");
+
+    QTest::newRow("location 1") << "1" << QStringList{"MONDAY CLASS", "FRIDAY CLASS"};
+    QTest::newRow("location 2") << "2" << QStringList{"OTHER ROOM"};
+    QTest::newRow("location deleted") << "5" << QStringList{};
+}
+
+void TestPrintOutDialog::showResultsListsTheCurrentLocation()
+{
+    QFETCH(QString, location);
+    QFETCH(QStringList, subjects);
+
+    PrintOutWindow w;
+    w.store.addEvent(1, "2024-03-15 14:00", "2024-03-15 15:00", "FRIDAY CLASS");
+    w.store.addEvent(1, "2024-03-11 10:00", "2024-03-11 11:00", "MONDAY CLASS");
+    w.store.addEvent(1, "2024-03-16 14:00", "2024-03-16 15:00", "ON THE END DATE");
+    w.store.addEvent(2, "2024-03-12 10:00", "2024-03-12 11:00", "OTHER ROOM");
+    w.flags.setLocationKey(location);
+
+    ScriptedPrompt prompt;
+    openAndRun(w, prompt, [&] {
+        w.press("btnShowResults");
+        QCOMPARE(w.total(), QString::number(subjects.size()));
+        QCOMPARE(w.form.totalEvents(), subjects.size());
+        QCOMPARE(w.listed(), subjects.size());
+        for (int row = 0; row < subjects.size(); ++row)
+            QCOMPARE(w.cell(row, 1), subjects.at(row));
+    });
+    QVERIFY(prompt.messages().isEmpty());
+}
+
+void TestPrintOutDialog::pickingStartDateResetsTheRange()
+{
+    PrintOutWindow w;
+    w.store.addEvent(1, "2024-03-11 10:00", "2024-03-11 11:00", "MONDAY CLASS");
+    ScriptedPrompt prompt;
+    openAndRun(w, prompt, [&] {
+        w.press("btnShowResults");
+        QCOMPARE(w.total(), QStringLiteral("1"));
+        w.control<QPushButton>("btnCancel")->setFocus();
+
+        w.startDate()->setDate(QDate(2024, 4, 2));
+        QCOMPARE(w.endDate()->date(), QDate(2024, 4, 8));
+        QCOMPARE(w.total(), QStringLiteral("0"));
+        QCOMPARE(w.listed(), 0);
+        QCOMPARE(w.form.focusWidget(), w.control<QPushButton>("btnShowResults"));
+    });
+    QVERIFY(prompt.messages().isEmpty());
+}
+
+void TestPrintOutDialog::endDateBeforeStartIsRefused()
+{
+    PrintOutWindow w;
+    ScriptedPrompt prompt;
+    openAndRun(w, prompt, [&] {
+        w.endDate()->setDate(today.addDays(-1));
+        QCOMPARE(w.endDate()->date(), today.addDays(6));
+        QCOMPARE(w.total(), QStringLiteral("0"));
+        QCOMPARE(w.form.focusWidget(), w.control<QPushButton>("btnShowResults"));
+    });
+    const QList<ScriptedPrompt::Call> messages = prompt.messageCalls();
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().request.kind, MessageKind::Error);
+    QCOMPARE(messages.first().request.text,
+             QStringLiteral("END DATE cannot be before the START DATE"));
+
+    // A later end date is simply taken.
+    prompt.clear();
+    openAndRun(w, prompt, [&] {
+        w.endDate()->setDate(today.addDays(30));
+        QCOMPARE(w.endDate()->date(), today.addDays(30));
+    });
+    QVERIFY(prompt.messages().isEmpty());
+}
+
+void TestPrintOutDialog::typingADateWaitsUntilItIsComplete()
+{
+    // Typing "20" into the end date's day passes through "2", a day before the
+    // start: only the finished date counts.
+    PrintOutWindow w;
+    ScriptedPrompt prompt;
+    openAndRun(w, prompt, [&] {
+        QDateEdit *end = w.endDate();
+        end->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        w.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.form));
+        end->setFocus();
+        end->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(end, QStringLiteral("20"));
+        QVERIFY(prompt.messages().isEmpty());
+        QTest::keyClick(end, Qt::Key_Return);
+        QCOMPARE(end->date(), QDate(2024, 3, 20));
+    });
+    QVERIFY(prompt.messages().isEmpty());
+}
+
+void TestPrintOutDialog::printRefusesZeroEvents()
+{
+    PrintOutWindow w;
+    w.store.addEvent(1, "2024-03-11 10:00", "2024-03-11 11:00", "MONDAY CLASS");
+    ScriptedPrompt prompt;
+    openAndRun(w, prompt, [&] {
+        w.press("btnPrint"); // without SHOW RESULTS
+        QVERIFY(w.form.isVisible());
+    });
+    QCOMPARE(prompt.messages(), QStringList{"Unable to print: ZERO events selected"});
+    QCOMPARE(prompt.messageCalls().first().request.kind, MessageKind::Error);
+    QCOMPARE(prompt.calls.size(), 2); // the window and the message, no preview
+}
+
+void TestPrintOutDialog::printShowsTheListingAndCloses()
+{
+    PrintOutWindow w;
+    for (int day = 0; day < 6; ++day)
+        for (int hour = 8; hour < 20; ++hour)
+            w.store.addEvent(
+                1,
+                QStringLiteral("2024-03-%1 %2:00").arg(10 + day).arg(hour, 2, 10, QLatin1Char('0')),
+                QStringLiteral("2024-03-%1 %2:30").arg(10 + day).arg(hour, 2, 10, QLatin1Char('0')),
+                QStringLiteral("CLASS %1-%2").arg(day).arg(hour));
+    ScriptedPrompt prompt;
+    int previewPages = 0;
+    int preparedPages = 0;
+    QString jobName;
+    QPageLayout page;
+    QDate from, to;
+    int result = openAndRun(w, prompt, [&] {
+        w.press("btnShowResults");
+        QCOMPARE(w.total(), QStringLiteral("72"));
+        prompt.handleModal([&](QDialog *dialog) {
+            auto *preview = qobject_cast<EventsListingPreview *>(dialog);
+            if (!preview)
+                return int(QDialog::Rejected);
+            dialog->show();
+            previewPages = preview->previewPageCount();
+            preparedPages = preview->report().pageCount();
+            jobName = preview->printer()->docName();
+            page = preview->printer()->pageLayout();
+            from = preview->from();
+            to = preview->to();
+            dialog->reject();
+            return int(QDialog::Rejected);
+        });
+        w.press("btnPrint");
+    });
+
+    QCOMPARE(prompt.calls.size(), 2);
+    QCOMPARE(prompt.calls.at(1).window, QStringLiteral("TFormQRprinting"));
+    QVERIFY(preparedPages > 1); // 72 lines run over several pages
+    QCOMPARE(previewPages, preparedPages);
+    QCOMPARE(jobName, QStringLiteral("QUILLORY events listing"));
+    QCOMPARE(page.orientation(), QPageLayout::Landscape);
+    QCOMPARE(page.pageSize().id(), QPageSize::A4);
+    QCOMPARE(page.margins(QPageLayout::Millimeter), QMarginsF(10, 10, 10, 10));
+    QCOMPARE(from, today);
+    QCOMPARE(to, today.addDays(6));
+    QCOMPARE(result, int(QDialog::Accepted));
+    QVERIFY(!w.form.isVisible());
+    QVERIFY(!w.store.data->printOutEvents()->isOpen());
+}
+
+void TestPrintOutDialog::cancelClosesAndReleases()
+{
+    PrintOutWindow w;
+    w.store.addEvent(1, "2024-03-11 10:00", "2024-03-11 11:00", "MONDAY CLASS");
+    ScriptedPrompt prompt;
+    const int result = openAndRun(w, prompt, [&] {
+        w.press("btnShowResults");
+        QVERIFY(w.store.data->printOutEvents()->isOpen());
+        w.press("btnCancel");
+    });
+    QCOMPARE(result, int(QDialog::Rejected));
+    QVERIFY(!w.store.data->printOutEvents()->isOpen());
+    QCOMPARE(w.total(), QStringLiteral("0"));
+    QCOMPARE(prompt.calls.size(), 1);
+}
+
+QTEST_MAIN(TestPrintOutDialog)
+#include "tst_printoutdialog.moc"
