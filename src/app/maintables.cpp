@@ -128,13 +128,6 @@ CustomerPickList RefreshCustomerPickList(DataModule &data, bool startupForm,
     return list;
 }
 
-bool vatRegistered(Table &settings)
-{
-    if (!settings.isOpen() || settings.isEmpty())
-        return false;
-    return !settings.field(QStringLiteral("VATregNumber")).toString().trimmed().isEmpty();
-}
-
 void settingsHours(Table &settings, int *startHour, int *endHour)
 {
     int s = 0;
@@ -150,11 +143,4 @@ void settingsHours(Table &settings, int *startHour, int *endHour)
         *startHour = s;
     if (endHour)
         *endHour = e;
-}
-
-QString costCaption(Table &settings)
-{
-    const bool perHour = settings.isOpen() && !settings.isEmpty() &&
-                         settings.field(QStringLiteral("PerHourYN")).toBool();
-    return perHour ? QStringLiteral("Cost Per Hour:") : QStringLiteral("Cost Per Session:");
 }

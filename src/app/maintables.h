@@ -45,9 +45,5 @@ inline constexpr char NoCustomersText[] = "No Customers Defined";
 CustomerPickList RefreshCustomerPickList(DataModule &data, bool startupForm,
                                          bool saveEventsEnabledBefore);
 
-// The business is VAT registered: VATregNumber of the settings record is not blank.
-bool vatRegistered(Table &settings);
 // The hour parts of StartTime and EndTime of the settings record (0 when missing).
 void settingsHours(Table &settings, int *startHour, int *endHour);
-// "Cost Per Hour:" when PerHourYN is true, else "Cost Per Session:".
-QString costCaption(Table &settings);

@@ -1,10 +1,13 @@
 #include "app/mainwindow.h"
 
+#include "app/aboutdialog.h"
 #include "app/appresources.h"
 #include "app/operatingsystem.h"
 #include "app/printercheck.h"
 #include "app/scrollingtext.h"
+#include "appointments/planner/locationchooserdialog.h"
 #include "data/datamodule.h"
+#include "settings/settingsstore.h"
 #include "ui/prompt.h"
 
 #include <QAction>
@@ -233,9 +236,9 @@ bool MainWindow::isTabEnabled(MainPage page) const
     return pages->isTabEnabled(index(page));
 }
 
-void MainWindow::registerWindow(const QString &name, QWidget *w)
+QAbstractButton *MainWindow::exitButton(MainPage page) const
 {
-    windows.insert(name, w);
+    return page == MainPage::MainMenu ? nullptr : working[index(page)].exit;
 }
 
 void MainWindow::setSplash(QWidget *s, std::function<void(int)> setProgress)
@@ -266,16 +269,14 @@ void MainWindow::formCreate()
     state.labelPrinterReady = setup.labelPrinterReady;
     labelPrint = setup.labelPrintEnabled;
     label = std::move(setup.backend);
-    if (hook.labelPrintEnabled)
-        hook.labelPrintEnabled(labelPrint);
+    emit labelPrintAvailable(labelPrint);
 
     if (cm) {
         cm->setSessionState(&state);
         const QList<Table *> tables = tablesOpenedAtCreation(*cm);
         cm->events()->open();
         cm->events()->setFiltered(true);
-        if (hook.plannerStart)
-            hook.plannerStart();
+        emit plannerOpened();
         for (Table *table : tables.mid(1))
             table->open();
         if (!EmptyStagingTable(*cm))
@@ -284,8 +285,7 @@ void MainWindow::formCreate()
     refreshPlannerHours(30);
 
     import = !isVistaName(env.operatingSystemName ? env.operatingSystemName() : QString());
-    if (hook.importEnabled)
-        hook.importEnabled(import);
+    emit importAvailable(import);
 }
 
 PlannerHours MainWindow::refreshPlannerHours(int unitMinutes)
@@ -295,8 +295,7 @@ PlannerHours MainWindow::refreshPlannerHours(int unitMinutes)
     if (cm)
         settingsHours(*cm->settings(), &start, &end);
     hours = ::plannerHours(start, end, unitMinutes);
-    if (hook.plannerHoursSet)
-        hook.plannerHoursSet(hours);
+    emit plannerHoursChanged(hours);
     return hours;
 }
 
@@ -305,13 +304,15 @@ void MainWindow::RefreshCustomerPickList(bool startupForm)
     if (!cm)
         return;
     pickList = ::RefreshCustomerPickList(*cm, startupForm, pickList.saveEventsEnabled);
-    if (hook.customerPickListChanged)
-        hook.customerPickListChanged(pickList);
+    emit customerPickListChanged(pickList);
 }
 
 void MainWindow::refreshVat()
 {
-    state.vatRegistered = cm && vatRegistered(*cm->settings());
+    if (cm)
+        SettingsStore(cm->settings()).updateVatRegistration(state);
+    else
+        state.setVatRegistered(false);
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -362,19 +363,26 @@ void MainWindow::leavePage(MainPage page)
     pages->setTabEnabled(index(MainPage::MainMenu), true);
     navigation->setVisible(true);
     pages->setCurrentIndex(index(MainPage::MainMenu));
+    emit pageLeft(page);
+}
+
+// The location chooser shown modally; true on OK.
+bool MainWindow::chooseLocation()
+{
+    auto *chooser = requiredWindow(&startupWindows, &AppWindows::locationChooser, "TFormResource");
+    return chooser && Prompts::showModal(chooser) == QDialog::Accepted;
 }
 
 void MainWindow::btnAppointmentsClick()
 {
     if (cm)
         cm->events()->setFiltered(false);
-    if (hook.chooseLocation && !hook.chooseLocation())
+    if (!chooseLocation())
         return;
     if (cm)
         cm->events()->setFiltered(true);
     enterPage(MainPage::Appointments);
-    if (hook.appointmentsEntered)
-        hook.appointmentsEntered();
+    emit pageEntered(MainPage::Appointments);
 }
 
 void MainWindow::btnAppointmentsExitClick()
@@ -389,8 +397,7 @@ void MainWindow::btnCustomersClick()
     enterPage(MainPage::Customers);
     if (cm && cm->customers()->isOpen() && !cm->customers()->isEmpty())
         cm->customers()->first();
-    if (hook.customersEntered)
-        hook.customersEntered();
+    emit pageEntered(MainPage::Customers);
 }
 
 void MainWindow::btnCustomersExitClick()
@@ -401,12 +408,12 @@ void MainWindow::btnCustomersExitClick()
 
 void MainWindow::btnInvoicesClick()
 {
-    if (hook.prepareInvoices)
-        hook.prepareInvoices();
+    emit invoicesPageOpening();
     if (cm && !cm->invoices()->isOpen())
         cm->invoices()->open();
     state.invoicesPageOpen = true;
     enterPage(MainPage::Invoices);
+    emit pageEntered(MainPage::Invoices);
 }
 
 void MainWindow::btnInvoicesExitClick()
@@ -424,9 +431,10 @@ void MainWindow::btnInvoicesExitClick()
 
 void MainWindow::btnSettingsClick()
 {
-    if (cm && hook.setCostCaption)
-        hook.setCostCaption(costCaption(*cm->settings()));
+    if (cm)
+        emit costCaptionChanged(SettingsStore(cm->settings()).storedCostCaption());
     enterPage(MainPage::Settings);
+    emit pageEntered(MainPage::Settings);
 }
 
 void MainWindow::btnSettingsExitClick()
@@ -464,7 +472,7 @@ void MainWindow::PublisherClick()
 
 void MainWindow::AboutClick()
 {
-    if (auto *about = registeredWindow<QDialog>(QStringLiteral("TAboutBox")))
+    if (auto *about = requiredWindow(&startupWindows, &AppWindows::about, "TAboutBox"))
         Prompts::showModal(about);
 }
 

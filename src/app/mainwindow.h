@@ -4,8 +4,8 @@
 #include "app/maintables.h"
 #include "app/plannerhours.h"
 #include "data/sessionstate.h"
+#include "ui/appwindows.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class QAbstractButton;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -46,43 +47,14 @@ struct MainWindowEnvironment
 // menu, the run-time flags and the tables it opens and closes.
 //
 // Working pages are built by their own subsystems and installed into the
-// page's panel with setPagePanel(); their navigation steps are the hooks
-// below. Windows created once at start-up are registered here so that windows
-// reach each other through the main window.
+// page's panel with setPagePanel(); they follow the main window's navigation
+// through the signals below, connected with the page as context so that a
+// deleted page is disconnected. Windows created once at start-up are held in
+// windows(), which the pages read.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    // Steps of other subsystems that the main window runs at fixed points.
-    // Every hook is optional: a page whose subsystem has not installed one
-    // opens empty.
-    struct Hooks
-    {
-        // At creation, after plandb is open and filtered: the day source and
-        // the calendar picker to today, the planner header rebuilt.
-        std::function<void()> plannerStart;
-        // At creation, and whenever the hours are recomputed.
-        std::function<void(const PlannerHours &)> plannerHoursSet;
-        // "&APPOINTMENTS EDITOR": the location chooser shown modally; true on OK.
-        std::function<bool()> chooseLocation;
-        // After the appointments page is entered: calendar picker to today,
-        // day source reloaded, planner refreshed.
-        std::function<void()> appointmentsEntered;
-        // After the customer page is entered and its first record made current.
-        std::function<void()> customersEntered;
-        // The appointment entry window's customer picker and "SAVE EVENTS".
-        std::function<void(const CustomerPickList &)> customerPickListChanged;
-        // "&INVOICES EDITOR": the invoice lists and filters prepared, the
-        // "  NON INVOICED EVENTS  " sub-page made active.
-        std::function<void()> prepareInvoices;
-        // The invoices page's "&LABEL PRINT" state, at creation.
-        std::function<void(bool)> labelPrintEnabled;
-        // "&SETTINGS": the cost label's caption.
-        std::function<void(const QString &)> setCostCaption;
-        // The e-mail settings box's "IMPORT" state, at creation.
-        std::function<void(bool)> importEnabled;
-    };
-
     explicit MainWindow(DataModule *data,
                         MainWindowEnvironment environment = MainWindowEnvironment::system(),
                         QWidget *parent = nullptr);
@@ -95,7 +67,8 @@ public:
 
     SessionState *session() { return &state; }
     DataModule *data() const { return cm; }
-    Hooks &hooks() { return hook; }
+    AppWindows &windows() { return startupWindows; }
+    const AppWindows &windows() const { return startupWindows; }
 
     // Installs a page's content into its panel (above its EXIT button).
     void setPagePanel(MainPage page, QWidget *content);
@@ -103,12 +76,8 @@ public:
     MainPage activePage() const;
     bool isTabEnabled(MainPage page) const;
 
-    void registerWindow(const QString &name, QWidget *window);
-    QWidget *registeredWindow(const QString &name) const { return windows.value(name); }
-    template <class T> T *registeredWindow(const QString &name) const
-    {
-        return qobject_cast<T *>(registeredWindow(name));
-    }
+    // A working page's EXIT button (nullptr for the main menu).
+    QAbstractButton *exitButton(MainPage page) const;
 
     // The splash window the first paint removes.
     void setSplash(QWidget *splash, std::function<void(int)> setProgress);
@@ -150,6 +119,26 @@ public:
     static QString publisherAddress();
 
 signals:
+    // At creation, after plandb is open and filtered: the day source and the
+    // calendar picker to today, the planner header rebuilt.
+    void plannerOpened();
+    // At creation, and whenever the hours are recomputed.
+    void plannerHoursChanged(const PlannerHours &hours);
+    // A working page was entered (after its own steps), or left.
+    void pageEntered(MainPage page);
+    void pageLeft(MainPage page);
+    // The appointment entry window's customer picker and "SAVE EVENTS".
+    void customerPickListChanged(const CustomerPickList &list);
+    // "&INVOICES EDITOR", before the page opens: the invoice lists and
+    // filters prepared, the "  NON INVOICED EVENTS  " sub-page made active.
+    void invoicesPageOpening();
+    // The invoices page's "&LABEL PRINT" state, at creation.
+    void labelPrintAvailable(bool enabled);
+    // "&SETTINGS": the cost label's caption.
+    void costCaptionChanged(const QString &caption);
+    // The e-mail settings box's "IMPORT" state, at creation.
+    void importAvailable(bool enabled);
+
     void firstPainted();
     // The user confirmed the end of the program; the tables are closed.
     void applicationEnding();
@@ -178,17 +167,17 @@ private:
     void enterPage(MainPage page);
     void leavePage(MainPage page);
     bool confirmClose();
+    bool chooseLocation();
     void endApplication();
 
     DataModule *cm;
     MainWindowEnvironment env;
     SessionState state;
-    Hooks hook;
     QTabWidget *pages = nullptr;
     QWidget *navigation = nullptr;
     ScrollingText *info = nullptr;
     std::array<WorkingPage, 5> working{};
-    QHash<QString, QPointer<QWidget>> windows;
+    AppWindows startupWindows;
     QPointer<QWidget> splash;
     bool splashIsRemoved = false;
     std::function<void(int)> splashProgress;

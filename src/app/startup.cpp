@@ -79,8 +79,6 @@ bool Startup::run()
             ownedData.reset(context.data);
         else if (made == context.mainWindow)
             ownedMainForm.reset(context.mainWindow);
-        else if (context.mainWindow && made->isWidgetType())
-            context.mainWindow->registerWindow(slot.name, static_cast<QWidget *>(made));
     }
     if (context.mainWindow)
         context.mainWindow->setSplash(splashWindow, [this](int value) {

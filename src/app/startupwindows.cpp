@@ -18,7 +18,6 @@
 #include "ui/prompt.h"
 
 #include <QAbstractButton>
-#include <QDialog>
 
 namespace {
 
@@ -36,19 +35,29 @@ QObject *createMainForm(StartupContext &context)
     return context.mainWindow;
 }
 
+// Puts a created window into its slot of the main window's start-up windows.
+template <class Window>
+Window *held(StartupContext &context, QPointer<Window> AppWindows::*slot, Window *window)
+{
+    context.mainWindow->windows().*slot = window;
+    return window;
+}
+
 QObject *createAboutBox(StartupContext &context)
 {
     const QString system = context.environment.operatingSystemName
                                ? context.environment.operatingSystemName()
                                : QString();
-    return new AboutDialog(context.mainWindow->session()->startDirectory, system,
-                           context.mainWindow);
+    return held(
+        context, &AppWindows::about,
+        new AboutDialog(context.mainWindow->session()->startDirectory, system, context.mainWindow));
 }
 
 // A window of the data module, owned by the main window.
-template <class Window> QObject *createWindow(StartupContext &context)
+template <class Window, QPointer<Window> AppWindows::*Slot>
+QObject *createWindow(StartupContext &context)
 {
-    return new Window(context.data, context.mainWindow);
+    return held(context, Slot, new Window(context.data, context.mainWindow));
 }
 
 QObject *createFormResource(StartupContext &context)
@@ -60,64 +69,53 @@ QObject *createFormResource(StartupContext &context)
                          [planner](int, const QString &name) {
                              planner->setTitle(PlannerView::resourceTitle(name));
                          });
-    return chooser;
+    return held(context, &AppWindows::locationChooser, chooser);
 }
 
 // The appointment print-out, opened by the planner's PRINT. It prints through
-// the events listing, which is created later and found through the main window.
+// the events listing, which is created later and read from the start-up
+// windows when printing.
 QObject *createFormPrintOut(StartupContext &context)
 {
     MainWindow *main = context.mainWindow;
-    auto *printOut = new PrintOutDialog(
-        context.data, main->session(),
-        [main] {
-            return main->registeredWindow<EventsListingPreview>(QStringLiteral("TFormQRprinting"));
-        },
-        main);
+    auto *printOut = new PrintOutDialog(context.data, main->session(), &main->windows(), main);
     if (auto *planner = qobject_cast<PlannerPage *>(main->pagePanel(MainPage::Appointments)))
-        planner->hooks().printOut = [printOut](const QDate &from, const QDate &to) {
-            printOut->showPrintOut(from, to);
-        };
-    return printOut;
+        QObject::connect(
+            planner, &PlannerPage::printRequested, printOut,
+            [printOut](const QDate &from, const QDate &to) { printOut->showPrintOut(from, to); });
+    return held(context, &AppWindows::printOut, printOut);
 }
 
 QObject *createFormQRprinting(StartupContext &context)
 {
-    return new EventsListingPreview(context.mainWindow);
+    return held(context, &AppWindows::eventsListing, new EventsListingPreview(context.mainWindow));
 }
 
-// The Appointments Editor page and the steps the main window runs for it.
+// The Appointments Editor page, following the main window's creation steps,
+// planner hours and entry.
 void installAppointmentsPage(MainWindow &mainWindow, StartupContext &context)
 {
     auto *planner = new PlannerPage(context.data->events(), context.data->connectionName(),
                                     mainWindow.session());
     mainWindow.setPagePanel(MainPage::Appointments, planner);
-    MainWindow::Hooks &hooks = mainWindow.hooks();
-    hooks.plannerStart = [planner] {
-        planner->showDay(Clock::today());
-    };
-    hooks.plannerHoursSet = [planner](const PlannerHours &hours) {
-        planner->setWorkingHours(hours.startHour, hours.endHour);
-    };
-    hooks.chooseLocation = [&mainWindow] {
-        auto *chooser =
-            mainWindow.registeredWindow<LocationChooserDialog>(QStringLiteral("TFormResource"));
-        return chooser && Prompts::showModal(chooser) == QDialog::Accepted;
-    };
-    hooks.appointmentsEntered = [planner] {
-        planner->showDay(Clock::today());
-    };
+    QObject::connect(&mainWindow, &MainWindow::plannerOpened, planner,
+                     [planner] { planner->showDay(Clock::today()); });
+    QObject::connect(&mainWindow, &MainWindow::plannerHoursChanged, planner,
+                     [planner](const PlannerHours &hours) {
+                         planner->setWorkingHours(hours.startHour, hours.endHour);
+                     });
+    QObject::connect(&mainWindow, &MainWindow::pageEntered, planner, [planner](MainPage page) {
+        if (page == MainPage::Appointments)
+            planner->showDay(Clock::today());
+    });
 }
 
 // The colour palette window, opened by the settings page's COLOURS; its files
 // live in the start directory.
 QObject *createColorCombo(StartupContext &context)
 {
-    auto *palette = new PaletteDialog(context.startDirectory, context.mainWindow);
-    if (auto *page =
-            qobject_cast<SettingsPage *>(context.mainWindow->pagePanel(MainPage::Settings)))
-        page->setPaletteWindow(palette);
-    return palette;
+    return held(context, &AppWindows::palette,
+                new PaletteDialog(context.startDirectory, context.mainWindow));
 }
 
 // The Application Settings page, with the main window's EXIT button it
@@ -126,13 +124,24 @@ void installSettingsPage(MainWindow &mainWindow, StartupContext &context)
 {
     auto *page = new SettingsPage(context.data, mainWindow.session());
     mainWindow.setPagePanel(MainPage::Settings, page);
-    page->setExitButton(mainWindow.findChild<QAbstractButton *>(QStringLiteral("btnSettingsExit")));
-    mainWindow.hooks().setCostCaption = [page](const QString &caption) {
-        page->setCostCaption(caption);
-    };
-    mainWindow.hooks().importEnabled = [page](bool enabled) {
-        page->setImportEnabled(enabled);
-    };
+    page->setExitButton(mainWindow.exitButton(MainPage::Settings));
+    page->setWindows(&mainWindow.windows());
+    QObject::connect(&mainWindow, &MainWindow::costCaptionChanged, page,
+                     &SettingsPage::setCostCaption);
+    QObject::connect(&mainWindow, &MainWindow::importAvailable, page,
+                     &SettingsPage::setImportEnabled);
+}
+
+// The Customer Details page and the customer windows it opens.
+void installCustomersPage(MainWindow &mainWindow, StartupContext &context)
+{
+    auto *customers = new CustomerPage(context.data);
+    customers->setWindows(&mainWindow.windows());
+    mainWindow.setPagePanel(MainPage::Customers, customers);
+    QObject::connect(&mainWindow, &MainWindow::pageEntered, customers, [customers](MainPage page) {
+        if (page == MainPage::Customers)
+            customers->pageEntered();
+    });
 }
 
 } // namespace
@@ -144,7 +153,8 @@ QList<StartupWindow> startupWindows()
     return {
         {15, QStringLiteral("TCMData"), createDataModule},
         {15, QStringLiteral("TMainForm"), createMainForm},
-        {15, QStringLiteral("TFormEmailExtras"), createWindow<ExtraEmailsDialog>},
+        {15, QStringLiteral("TFormEmailExtras"),
+         createWindow<ExtraEmailsDialog, &AppWindows::extraEmails>},
         {15, QStringLiteral("TFormCreditEdit"), {}},
         {20, QStringLiteral("TformInvoiceReport"), {}},
         {20, QStringLiteral("TformInvoiceReport1"), {}},
@@ -160,9 +170,12 @@ QList<StartupWindow> startupWindows()
         {35, QStringLiteral("TFormPdfDisplay"), {}},
         {40, QStringLiteral("TFormEventEdit"), {}},
         {40, QStringLiteral("TFormDeleteEvent"), {}},
-        {45, QStringLiteral("TFormBookingHistory"), createWindow<BookingHistoryDialog>},
-        {45, QStringLiteral("TformCustSearch"), createWindow<CustomerSearchDialog>},
-        {50, QStringLiteral("TformCustExtras"), createWindow<BookingDefaultsDialog>},
+        {45, QStringLiteral("TFormBookingHistory"),
+         createWindow<BookingHistoryDialog, &AppWindows::bookingHistory>},
+        {45, QStringLiteral("TformCustSearch"),
+         createWindow<CustomerSearchDialog, &AppWindows::customerSearch>},
+        {50, QStringLiteral("TformCustExtras"),
+         createWindow<BookingDefaultsDialog, &AppWindows::bookingDefaults>},
         {50, QStringLiteral("TFormColorCombo"), createColorCombo},
         {55, QStringLiteral("TformEventLink"), {}},
         {55, QStringLiteral("TFormResource"), createFormResource},
@@ -170,7 +183,7 @@ QList<StartupWindow> startupWindows()
         {65, QStringLiteral("TformEditInvoice"), {}},
         {65, QStringLiteral("TFormSearchInvoice"), {}},
         {70, QStringLiteral("TFormEmailing"), {}},
-        {70, QStringLiteral("TformCustomer"), createWindow<CustomerDialog>},
+        {70, QStringLiteral("TformCustomer"), createWindow<CustomerDialog, &AppWindows::customer>},
         {75, QStringLiteral("TFormEventInvoice"), {}},
         {75, QStringLiteral("TformEditLateInvoice"), {}},
         {80, QStringLiteral("TformInvoiceSettings"), {}},
@@ -183,22 +196,9 @@ QList<StartupWindow> startupWindows()
 
 void installMainPages(MainWindow &mainWindow, StartupContext &context)
 {
+    // Each working page installs its content here and connects to the main
+    // window's navigation signals with itself as context.
     installAppointmentsPage(mainWindow, context);
-
-    auto *customers = new CustomerPage(context.data);
-    customers->setWindowLookup(
-        [&mainWindow](const QString &name) { return mainWindow.registeredWindow<QDialog>(name); });
-    mainWindow.setPagePanel(MainPage::Customers, customers);
-    mainWindow.hooks().customersEntered = [customers] {
-        customers->pageEntered();
-    };
-
+    installCustomersPage(mainWindow, context);
     installSettingsPage(mainWindow, context);
-
-    // Each working page installs its content and navigation hooks here:
-    //   mainWindow.setPagePanel(MainPage::Appointments, <planner page>);
-    //   mainWindow.hooks().chooseLocation = ...;
-    //   mainWindow.setPagePanel(MainPage::Customers, <customer page>);
-    //   mainWindow.setPagePanel(MainPage::Invoices, <invoice lists page>);
-    //   mainWindow.setPagePanel(MainPage::Settings, <settings page>);
 }

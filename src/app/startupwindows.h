@@ -27,15 +27,16 @@ using StartupFactory = std::function<QObject *(StartupContext &)>;
 struct StartupWindow
 {
     int progress;          // the splash progress set before this window's group
-    QString name;          // the window's class name; windows register under it
-    StartupFactory create; // empty while the window is not built
+    QString name;          // the window's class name
+    StartupFactory create; // empty while the window is not built; a window's
+                           // factory puts it into the main window's windows()
 };
 
 // Every window created once at start-up, in the order of creation, with the
 // progress step of its group. New windows take their slot here.
 QList<StartupWindow> startupWindows();
 
-// Installs the working pages' contents into the main window and fills its
-// navigation hooks; runs right after the main window is constructed and
-// before its creation steps.
+// Installs the working pages' contents into the main window and connects
+// them to its navigation signals; runs right after the main window is
+// constructed and before its creation steps.
 void installMainPages(MainWindow &mainWindow, StartupContext &context);

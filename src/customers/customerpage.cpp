@@ -8,6 +8,7 @@
 #include "customers/extraemailsdialog.h"
 #include "customers/formhelpers.h"
 #include "data/datamodule.h"
+#include "ui/appwindows.h"
 #include "ui/prompt.h"
 
 #include <QGridLayout>
@@ -30,11 +31,6 @@ CustomerPage::CustomerPage(DataModule *data, QWidget *parent) : QWidget(parent),
     build();
     connect(cm->customers(), &Table::afterScroll, this, &CustomerPage::showCurrent);
     showCurrent();
-}
-
-template <class T> T *CustomerPage::window(const char *className) const
-{
-    return windows ? qobject_cast<T *>(windows(QLatin1String(className))) : nullptr;
 }
 
 void CustomerPage::build()
@@ -192,7 +188,7 @@ void CustomerPage::btnCustLastClick()
 
 void CustomerPage::btnCustInsertClick()
 {
-    auto *form = window<CustomerDialog>("TformCustomer");
+    auto *form = requiredWindow(windows, &AppWindows::customer, "TformCustomer");
     if (!form)
         return;
     form->startAdding();
@@ -207,7 +203,7 @@ void CustomerPage::btnCustEditClick()
         Prompts::error(CustomerStore::NoCustomersToEdit);
         return;
     }
-    auto *form = window<CustomerDialog>("TformCustomer");
+    auto *form = requiredWindow(windows, &AppWindows::customer, "TformCustomer");
     if (!form)
         return;
     form->startEditing(CustomerStore::currentInput(table));
@@ -229,14 +225,14 @@ void CustomerPage::btnCustDeleteClick()
 
 void CustomerPage::btnCustFindClick()
 {
-    if (auto *search = window<CustomerSearchDialog>("TformCustSearch"))
+    if (auto *search = requiredWindow(windows, &AppWindows::customerSearch, "TformCustSearch"))
         Prompts::showModal(search);
 }
 
 void CustomerPage::btnBookingsClick()
 {
     const Table &table = *cm->customers();
-    auto *history = window<BookingHistoryDialog>("TFormBookingHistory");
+    auto *history = requiredWindow(windows, &AppWindows::bookingHistory, "TFormBookingHistory");
     if (table.isEmpty() || !history)
         return;
     QString error;
@@ -250,7 +246,7 @@ void CustomerPage::btnBookingsClick()
 void CustomerPage::btnCustExtrasClick()
 {
     const Table &customers = *cm->customers();
-    auto *extras = window<BookingDefaultsDialog>("TformCustExtras");
+    auto *extras = requiredWindow(windows, &AppWindows::bookingDefaults, "TformCustExtras");
     if (customers.isEmpty() || !extras)
         return;
     Table &table = *cm->bookingDefaults();
@@ -263,7 +259,7 @@ void CustomerPage::btnCustExtrasClick()
 void CustomerPage::btnCustEmailsClick()
 {
     const Table &customers = *cm->customers();
-    auto *emails = window<ExtraEmailsDialog>("TFormEmailExtras");
+    auto *emails = requiredWindow(windows, &AppWindows::extraEmails, "TFormEmailExtras");
     if (customers.isEmpty() || !emails)
         return;
     Table &table = *cm->extraEmails();

@@ -2,9 +2,7 @@
 
 #include <QWidget>
 
-#include <functional>
-
-class QDialog;
+struct AppWindows;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -16,17 +14,15 @@ class DataModule;
 // defaults and extra e-mail addresses. The page's EXIT button and its tab
 // belong to the main window.
 //
-// The windows it opens are created once at start-up elsewhere; the page finds
-// them by class name through the lookup it is given.
+// The windows it opens are created once at start-up elsewhere; the page reads
+// them from the set of start-up windows it is given.
 class CustomerPage : public QWidget
 {
     Q_OBJECT
 public:
-    using WindowLookup = std::function<QDialog *(const QString &className)>;
-
     explicit CustomerPage(DataModule *data, QWidget *parent = nullptr);
 
-    void setWindowLookup(WindowLookup lookup) { windows = std::move(lookup); }
+    void setWindows(const AppWindows *startupWindows) { windows = startupWindows; }
 
     // The hidden customer key: the number of the current customer. The data
     // module's customer filters follow the same record of the customer table.
@@ -50,10 +46,9 @@ public:
 private:
     void build();
     void showCurrent();
-    template <class T> T *window(const char *className) const;
 
     DataModule *cm;
-    WindowLookup windows;
+    const AppWindows *windows = nullptr;
     QLineEdit *custnumbEdit = nullptr;
     QList<QPair<QString, QLabel *>> shown; // field, label showing it
     QPlainTextEdit *dbComments = nullptr;

@@ -17,10 +17,14 @@ public:
 
     QString startDirectory;                      // no trailing separator
     bool labelPrinterReady = false;              // the label printer is usable
-    bool vatRegistered = false;                  // the business is VAT registered
     QString locationKey = QStringLiteral("1");   // key of the current location
     bool invoicesPageOpen = false;               // the invoices page is open
     std::array<bool, 8> invoiceStatusSwitches{}; // the invoice list's eight switches
+
+    // The business is VAT registered. The settings logic is its one writer
+    // (SettingsStore::updateVatRegistration), from the stored VAT number.
+    bool vatRegistered() const { return vat; }
+    void setVatRegistered(bool registered) { vat = registered; }
 
     void setLocationKey(const QString &key)
     {
@@ -32,4 +36,7 @@ public:
 
 signals:
     void locationKeyChanged(const QString &key);
+
+private:
+    bool vat = false;
 };

@@ -6,6 +6,7 @@
 #include "data/table.h"
 #include "settings/mailpassword.h"
 #include "settings/settingsbox.h"
+#include "ui/appwindows.h"
 #include "ui/prompt.h"
 
 #include <QAbstractButton>
@@ -207,9 +208,9 @@ void SettingsPage::setExitButton(QAbstractButton *exit)
         exitButton->setEnabled(!editingBox);
 }
 
-void SettingsPage::setPaletteWindow(PaletteDialog *window)
+void SettingsPage::setWindows(const AppWindows *startupWindows)
 {
-    palette = window;
+    windows = startupWindows;
 }
 
 void SettingsPage::setImportEnabled(bool enabled)
@@ -224,7 +225,7 @@ void SettingsPage::setCostCaption(const QString &caption)
 
 QString SettingsPage::costCaptionFor() const
 {
-    return SettingsStore::costCaption(store.perHour());
+    return store.storedCostCaption();
 }
 
 QLineEdit *SettingsPage::edit(const QString &name) const
@@ -275,9 +276,8 @@ void SettingsPage::btnColoursClick()
 {
     if (editingBox)
         return;
-    if (!palette)
-        palette = new PaletteDialog(session->startDirectory, this);
-    Prompts::showModal(palette);
+    if (auto *palette = requiredWindow(windows, &AppWindows::palette, "TFormColorCombo"))
+        Prompts::showModal(palette);
 }
 
 void SettingsPage::imgNameClick()

@@ -16,7 +16,7 @@ class QToolButton;
 class SessionState;
 class SettingsBox;
 class DataModule;
-class PaletteDialog;
+struct AppWindows;
 
 // The "  Application Settings  " page: the business settings record shown
 // read-only, five edit boxes opened one at a time by clicking their
@@ -30,7 +30,8 @@ public:
     ~SettingsPage() override;
 
     void setExitButton(QAbstractButton *exit);
-    void setPaletteWindow(PaletteDialog *palette);
+    // The start-up windows; COLOURS opens the palette window from them.
+    void setWindows(const AppWindows *startupWindows);
     // "IMPORT" is available where the mail-account import is.
     void setImportEnabled(bool enabled);
     // A settings box is open for editing (the page's EXIT is off meanwhile).
@@ -89,7 +90,7 @@ private:
     SettingsStore store;
     MailPassword *password;
     QPointer<QAbstractButton> exitButton;
-    QPointer<PaletteDialog> palette;
+    const AppWindows *windows = nullptr;
 
     QHash<QString, QLabel *> values; // read-only values by field name
     QLabel *lblCost = nullptr;

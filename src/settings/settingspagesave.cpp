@@ -37,7 +37,7 @@ void SettingsPage::btnSaveNameClick()
                           edit(QStringLiteral("eVATregNumber"))->text(),
                           edit(QStringLiteral("eVATRate"))->text()};
     if (finishSave(pnlName, store.saveName(in)))
-        session->vatRegistered = store.vatRegistered();
+        store.updateVatRegistration(*session);
 }
 
 void SettingsPage::btnSaveAddressClick()

@@ -1,6 +1,7 @@
 #include "settings/settingsstore.h"
 
 #include "common/textroutines.h"
+#include "data/sessionstate.h"
 #include "data/table.h"
 
 #include <QLocale>
@@ -89,9 +90,19 @@ bool SettingsStore::vatRegistered() const
     return !text(QStringLiteral("VATregNumber")).trimmed().isEmpty();
 }
 
+void SettingsStore::updateVatRegistration(SessionState &session) const
+{
+    session.setVatRegistered(vatRegistered());
+}
+
 bool SettingsStore::perHour() const
 {
     return value(QStringLiteral("PerHourYN")).toBool();
+}
+
+QString SettingsStore::storedCostCaption() const
+{
+    return costCaption(hasRecord() && perHour());
 }
 
 QString SettingsStore::timeText(const QVariant &time)

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class SessionState;
 class Table;
 
 // What the five edit boxes of the settings page hold, as typed.
@@ -79,7 +80,13 @@ public:
 
     // The business is VAT registered: VATregNumber is not blank when trimmed.
     bool vatRegistered() const;
+    // Takes the VAT registration of the record into the session.
+    void updateVatRegistration(SessionState &session) const;
+    // Charging per hour; with no record yet, the field's default.
     bool perHour() const;
+    // The cost caption of the stored record: per hour only when a record
+    // says so, per session otherwise (also with no record yet).
+    QString storedCostCaption() const;
 
     // Box texts of stored values: the long time format ("09:00:00"), and a
     // plain decimal number without trailing zeros ("12.5", "0").

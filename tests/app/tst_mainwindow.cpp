@@ -1,6 +1,7 @@
 #include "app/aboutdialog.h"
 #include "app/mainwindow.h"
 #include "appfixture.h"
+#include "appointments/planner/locationchooserdialog.h"
 #include "ui/scriptedprompt.h"
 
 #include <QAction>
@@ -52,6 +53,9 @@ private:
     QPushButton *button(const QString &name) { return form->findChild<QPushButton *>(name); }
     QAction *action(const QString &name) { return form->findChild<QAction *>(name); }
     QList<Table *> eightTables();
+    // The location chooser "&APPOINTMENTS EDITOR" shows, held by the main
+    // window as at start-up.
+    void addLocationChooser();
 };
 
 void TestMainWindow::init()
@@ -72,6 +76,12 @@ MainWindow &TestMainWindow::create(const MainWindowEnvironment &env)
     form = std::make_unique<MainWindow>(&fx->module(), env);
     form->formCreate();
     return *form;
+}
+
+void TestMainWindow::addLocationChooser()
+{
+    form->windows().locationChooser =
+        new LocationChooserDialog(fx->module().locations(), form->session(), form.get());
 }
 
 QList<Table *> TestMainWindow::eightTables()
@@ -144,9 +154,7 @@ void TestMainWindow::labelPrinterFailuresShowBothMessages()
     bool hookState = true;
     MainWindowEnvironment env = fx->environment({"PDF", "Dymo small", "DYMO LabelWriter 450"});
     form = std::make_unique<MainWindow>(&fx->module(), env);
-    form->hooks().labelPrintEnabled = [&](bool on) {
-        hookState = on;
-    };
+    connect(form.get(), &MainWindow::labelPrintAvailable, this, [&](bool on) { hookState = on; });
     form->formCreate();
     QCOMPARE(prompt->messages(), (QStringList{"Unable to locate label file",
                                               "Unable to create Dymo Label ActiveX objects"}));
@@ -201,9 +209,8 @@ void TestMainWindow::plannerHoursFromSettings()
         fx->addRow("settings", {{"StartTime", start}, {"EndTime", end}});
     PlannerHours seen;
     form = std::make_unique<MainWindow>(&fx->module(), fx->environment());
-    form->hooks().plannerHoursSet = [&](const PlannerHours &h) {
-        seen = h;
-    };
+    connect(form.get(), &MainWindow::plannerHoursChanged, this,
+            [&](const PlannerHours &h) { seen = h; });
     form->formCreate();
     const PlannerHours h = form->plannerHours();
     QCOMPARE((QList<int>{h.displayStart, h.displayEnd, h.workingStart, h.workingEnd}), hours);
@@ -226,9 +233,7 @@ void TestMainWindow::importRule()
     QFETCH(bool, enabled);
     bool hookState = !enabled;
     form = std::make_unique<MainWindow>(&fx->module(), fx->environment({"PDF"}, system));
-    form->hooks().importEnabled = [&](bool on) {
-        hookState = on;
-    };
+    connect(form.get(), &MainWindow::importAvailable, this, [&](bool on) { hookState = on; });
     form->formCreate();
     QCOMPARE(form->importEnabled(), enabled);
     QCOMPARE(hookState, enabled);
@@ -239,11 +244,10 @@ void TestMainWindow::showFillsPickListAndVat()
     fx->addRow("settings", {{"VATregNumber", "   "}});
     CustomerPickList seen;
     form = std::make_unique<MainWindow>(&fx->module(), fx->environment());
-    form->hooks().customerPickListChanged = [&](const CustomerPickList &l) {
-        seen = l;
-    };
+    connect(form.get(), &MainWindow::customerPickListChanged, this,
+            [&](const CustomerPickList &l) { seen = l; });
     form->formCreate();
-    form->session()->vatRegistered = true;
+    form->session()->setVatRegistered(true);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QCOMPARE(form->activePage(), MainPage::MainMenu);
@@ -253,7 +257,7 @@ void TestMainWindow::showFillsPickListAndVat()
     QVERIFY(!seen.saveEventsEnabled);
     QVERIFY(!form->saveEventsEnabled());
     // A blank VAT number after trimming is not a registration.
-    QVERIFY(!form->session()->vatRegistered);
+    QVERIFY(!form->session()->vatRegistered());
 }
 
 void TestMainWindow::pickListWithCustomers()
@@ -272,7 +276,7 @@ void TestMainWindow::pickListWithCustomers()
     QCOMPARE(list.keys, (QStringList{"2", "3", "1"}));
     QCOMPARE(list.selected, 0);
     QVERIFY(list.saveEventsEnabled);
-    QVERIFY(form->session()->vatRegistered);
+    QVERIFY(form->session()->vatRegistered());
     // The customer table's current record stayed where it was.
     QCOMPARE(fx->module().customers()->field("BusinessName").toString(),
              QStringLiteral("ZEBRA LTD"));
@@ -330,6 +334,8 @@ void TestMainWindow::navigation()
     QFETCH(QString, exit);
     QFETCH(QString, panel);
     create();
+    addLocationChooser();
+    prompt->handleModal([](QDialog *) { return int(QDialog::Accepted); });
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     auto *nav = form->findChild<QWidget *>(QStringLiteral("pnlNavigation"));
@@ -360,19 +366,23 @@ void TestMainWindow::appointmentsLocationCancelled()
     QList<bool> filterWhenAsked;
     bool answer = false;
     int entered = 0;
-    form->hooks().chooseLocation = [&] {
+    addLocationChooser();
+    auto chooser = [&](QDialog *) {
         filterWhenAsked << fx->module().events()->filtered();
-        return answer;
+        return int(answer ? QDialog::Accepted : QDialog::Rejected);
     };
-    form->hooks().appointmentsEntered = [&] {
-        ++entered;
-    };
+    connect(form.get(), &MainWindow::pageEntered, this, [&](MainPage page) {
+        if (page == MainPage::Appointments)
+            ++entered;
+    });
+    prompt->handleModal(chooser);
     form->btnAppointmentsClick();
     QCOMPARE(form->activePage(), MainPage::MainMenu);
     QVERIFY(!fx->module().events()->filtered());
     QCOMPARE(entered, 0);
 
     answer = true;
+    prompt->handleModal(chooser);
     form->btnAppointmentsClick();
     QCOMPARE(filterWhenAsked, (QList<bool>{false, false}));
     QCOMPARE(form->activePage(), MainPage::Appointments);
@@ -387,9 +397,7 @@ void TestMainWindow::invoicesPageOpensAndClosesItsTable()
 {
     create();
     bool prepared = false;
-    form->hooks().prepareInvoices = [&] {
-        prepared = true;
-    };
+    connect(form.get(), &MainWindow::invoicesPageOpening, this, [&] { prepared = true; });
     form->btnInvoicesClick();
     QVERIFY(prepared);
     QVERIFY(form->session()->invoicesPageOpen);
@@ -409,9 +417,8 @@ void TestMainWindow::settingsCaptionAndVat()
     fx->addRow("settings", {{"PerHourYN", false}});
     create();
     QString caption;
-    form->hooks().setCostCaption = [&](const QString &c) {
-        caption = c;
-    };
+    connect(form.get(), &MainWindow::costCaptionChanged, this,
+            [&](const QString &c) { caption = c; });
     form->btnSettingsClick();
     QCOMPARE(caption, QStringLiteral("Cost Per Session:"));
 
@@ -421,9 +428,9 @@ void TestMainWindow::settingsCaptionAndVat()
     settings.setField("VATregNumber", "GB999");
     settings.setField("PerHourYN", true);
     QVERIFY(settings.post());
-    QVERIFY(!form->session()->vatRegistered);
+    QVERIFY(!form->session()->vatRegistered());
     form->btnSettingsExitClick();
-    QVERIFY(form->session()->vatRegistered);
+    QVERIFY(form->session()->vatRegistered());
     form->btnSettingsClick();
     QCOMPARE(caption, QStringLiteral("Cost Per Hour:"));
 }
@@ -436,9 +443,10 @@ void TestMainWindow::customerExitKeepsSaveEventsState()
     QVERIFY(!form->saveEventsEnabled()); // no customers yet
 
     int entered = 0;
-    form->hooks().customersEntered = [&] {
-        ++entered;
-    };
+    connect(form.get(), &MainWindow::pageEntered, this, [&](MainPage page) {
+        if (page == MainPage::Customers)
+            ++entered;
+    });
     form->btnCustomersClick();
     QCOMPARE(entered, 1);
     // A customer is added on the page; leaving refreshes the list but does
@@ -507,7 +515,7 @@ void TestMainWindow::helpMenu()
 {
     create();
     auto *about = new AboutDialog(fx->startDirectory(), QStringLiteral("Debian"), form.get());
-    form->registerWindow(QStringLiteral("TAboutBox"), about);
+    form->windows().about = about;
     prompt->clear();
     action("Website1")->trigger();
     action("Publisher1")->trigger();

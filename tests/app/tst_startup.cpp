@@ -3,6 +3,15 @@
 #include "app/splashwindow.h"
 #include "app/startup.h"
 #include "appfixture.h"
+#include "appointments/colours/palettedialog.h"
+#include "appointments/planner/locationchooserdialog.h"
+#include "appointments/printout/eventslistingpreview.h"
+#include "appointments/printout/printoutdialog.h"
+#include "customers/bookingdefaultsdialog.h"
+#include "customers/bookinghistorydialog.h"
+#include "customers/customerdialog.h"
+#include "customers/customersearchdialog.h"
+#include "customers/extraemailsdialog.h"
 #include "data/datacheckdialog.h"
 #include "ui/scriptedprompt.h"
 
@@ -105,8 +114,23 @@ void TestStartup::startsOnAFreshWorkspace()
     QCOMPARE(prompt->messages(),
              QStringList{"Configuration file cannot be found in current directory!"});
     MainWindow *mainWindow = startup.mainWindow();
-    auto *about = mainWindow->registeredWindow<AboutDialog>(QStringLiteral("TAboutBox"));
+    AboutDialog *about = mainWindow->windows().about;
     QVERIFY(about);
+    // Every window the list created is held in its slot of the main window's
+    // set, owned by the main window.
+    const AppWindows &held = mainWindow->windows();
+    const QList<QPair<QWidget *, QString>> windows{
+        {held.extraEmails, "TFormEmailExtras"},       {held.printOut, "TFormPrintOut"},
+        {held.bookingHistory, "TFormBookingHistory"}, {held.customerSearch, "TformCustSearch"},
+        {held.bookingDefaults, "TformCustExtras"},    {held.palette, "TFormColorCombo"},
+        {held.locationChooser, "TFormResource"},      {held.customer, "TformCustomer"},
+        {held.eventsListing, "TFormQRprinting"},      {held.about, "TAboutBox"}};
+    QCOMPARE(windows.size(), startup.createdWindows().size() - 2);
+    for (const auto &[window, key] : windows) {
+        QVERIFY2(window, qPrintable(key));
+        QVERIFY2(startup.createdWindows().contains(key), qPrintable(key));
+        QCOMPARE(window->parent(), mainWindow);
+    }
     QCOMPARE(about->versionText(), QStringLiteral("1.01.01"));
     // Every window is created hidden.
     QVERIFY(!mainWindow->isVisible());

@@ -1,4 +1,9 @@
 #include "app/startup.h"
+#include "customers/bookingdefaultsdialog.h"
+#include "customers/bookinghistorydialog.h"
+#include "customers/customerdialog.h"
+#include "customers/customersearchdialog.h"
+#include "customers/extraemailsdialog.h"
 #include "data/checktables.h"
 #include "data/datamodule.h"
 #include "ui/scriptedprompt.h"
@@ -88,12 +93,18 @@ void TestCustomerFlow::theWindowsAreCreatedAtStartUp()
     const QStringList created = startup->createdWindows();
     const QStringList ours{"TFormEmailExtras", "TFormBookingHistory", "TformCustSearch",
                            "TformCustExtras", "TformCustomer"};
+    const AppWindows &held = startup->mainWindow()->windows();
+    const QHash<QString, QWidget *> windows{{"TFormEmailExtras", held.extraEmails},
+                                            {"TFormBookingHistory", held.bookingHistory},
+                                            {"TformCustSearch", held.customerSearch},
+                                            {"TformCustExtras", held.bookingDefaults},
+                                            {"TformCustomer", held.customer}};
     int last = -1;
     for (const QString &name : ours) {
         const int at = int(created.indexOf(name));
         QVERIFY2(at > last, qPrintable(name)); // present, in the listed order
         last = at;
-        QWidget *w = startup->mainWindow()->registeredWindow(name);
+        QWidget *w = windows.value(name);
         QVERIFY(w);
         QVERIFY(!w->isVisible());
     }

@@ -5,6 +5,7 @@
 #include "customers/customerpage.h"
 #include "customers/customersearchdialog.h"
 #include "customers/extraemailsdialog.h"
+#include "ui/appwindows.h"
 #include "ui/scriptedprompt.h"
 
 #include <QHeaderView>
@@ -53,6 +54,7 @@ private:
 
     std::unique_ptr<CustomerDb> db;
     std::unique_ptr<ScriptedPrompt> prompt;
+    AppWindows windows; // the dialogs below, as start-up holds them
     std::unique_ptr<CustomerPage> page;
     std::unique_ptr<CustomerDialog> customerForm;
     std::unique_ptr<CustomerSearchDialog> searchForm;
@@ -91,14 +93,12 @@ void TestCustomerPage::build()
     extrasForm->setPalettePath(db->dataDirectory() + "/no-palette.ini");
     emailsForm = std::make_unique<ExtraEmailsDialog>(cm);
     page = std::make_unique<CustomerPage>(cm);
-    page->setWindowLookup([this](const QString &name) -> QDialog * {
-        const QList<QDialog *> all{customerForm.get(), searchForm.get(), historyForm.get(),
-                                   extrasForm.get(), emailsForm.get()};
-        for (QDialog *d : all)
-            if (d->objectName() == name)
-                return d;
-        return nullptr;
-    });
+    windows.customer = customerForm.get();
+    windows.customerSearch = searchForm.get();
+    windows.bookingHistory = historyForm.get();
+    windows.bookingDefaults = extrasForm.get();
+    windows.extraEmails = emailsForm.get();
+    page->setWindows(&windows);
     customers()->first();
     page->pageEntered();
     page->show();

@@ -45,12 +45,8 @@ QObject *TestSettingsInMainWindow::create(const QString &name)
 {
     for (const StartupWindow &w : startupWindows()) {
         if (w.name == name && w.create) {
-            QObject *created = w.create(context);
-            // Start-up registers every window with the main window.
-            if (auto *window = qobject_cast<QWidget *>(created);
-                window && context.mainWindow && window != context.mainWindow)
-                context.mainWindow->registerWindow(name, window);
-            return created;
+            // A window's factory puts it into the main window's set.
+            return w.create(context);
         }
     }
     return nullptr;
@@ -113,18 +109,18 @@ void TestSettingsInMainWindow::pageFollowsTheMainWindow()
     QTest::mouseClick(find<QPushButton>(QStringLiteral("btnSaveName")), Qt::LeftButton);
     QVERIFY(prompt.messages().isEmpty());
     QVERIFY(exit->isEnabled());
-    QVERIFY(main->session()->vatRegistered);
+    QVERIFY(main->session()->vatRegistered());
     QCOMPARE(find<QLabel>(QStringLiteral("dbCompanyName"))->text(), QStringLiteral("ACME"));
 
     QTest::mouseClick(exit, Qt::LeftButton);
     QCOMPARE(main->activePage(), MainPage::MainMenu);
-    QVERIFY(main->session()->vatRegistered);
+    QVERIFY(main->session()->vatRegistered());
 }
 
 void TestSettingsInMainWindow::paletteReachesEntryColourLists()
 {
     MainWindow *main = context.mainWindow;
-    auto *palette = main->registeredWindow<PaletteDialog>(QStringLiteral("TFormColorCombo"));
+    PaletteDialog *palette = main->windows().palette;
     QVERIFY(palette);
     QCOMPARE(QFileInfo(palette->palettePath()).path(), dir.path());
     QTest::mouseClick(find<QPushButton>(QStringLiteral("btnSettings")), Qt::LeftButton);

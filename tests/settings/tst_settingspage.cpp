@@ -1,6 +1,9 @@
 #include "settingspagefixture.h"
 #include "testsupport.h"
 
+#include "appointments/colours/palettedialog.h"
+#include "ui/appwindows.h"
+
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -207,7 +210,7 @@ void TestSettingsPage::nameBoxChecksAndVatFlag()
     f->click(QStringLiteral("btnSaveName"));
     QVERIFY(f->prompt.messages().isEmpty());
     QVERIFY(!f->find(QStringLiteral("pnlName"))->isVisible());
-    QVERIFY(f->flags.vatRegistered);
+    QVERIFY(f->flags.vatRegistered());
     QCOMPARE(f->stored(QStringLiteral("VATRate")), QVariant(QStringLiteral("17.50")));
     QCOMPARE(f->find<QLabel>(QStringLiteral("dbCompanyName"))->text(),
              QStringLiteral("Bront\u00EB Studio"));
@@ -220,7 +223,7 @@ void TestSettingsPage::nameBoxChecksAndVatFlag()
     f->type(QStringLiteral("eVATregNumber"), QString());
     f->type(QStringLiteral("eVATRate"), QString());
     f->click(QStringLiteral("btnSaveName"));
-    QVERIFY(!f->flags.vatRegistered);
+    QVERIFY(!f->flags.vatRegistered());
     QCOMPARE(f->stored(QStringLiteral("VATRate")), QVariant());
 }
 
@@ -503,6 +506,10 @@ void TestSettingsPage::badLogoKeepsTheOldOne()
 
 void TestSettingsPage::coloursOpensThePalette()
 {
+    // The palette window is one of the start-up windows the page is given.
+    AppWindows windows;
+    windows.palette = new PaletteDialog(f->flags.startDirectory, f->page.get());
+    f->page->setWindows(&windows);
     QString shown;
     f->prompt.handleModal([&](QDialog *d) {
         shown = d->objectName();

@@ -254,22 +254,19 @@ void PlannerPage::scaleClick(int unitMinutes)
 
 void PlannerPage::btnInsertClick()
 {
-    if (hook.insertButton)
-        hook.insertButton();
+    emit insertRequested();
 }
 
 void PlannerPage::btnPrintClick()
 {
     const QDate today = Clock::today();
-    if (hook.printOut)
-        hook.printOut(today, today.addDays(6));
+    emit printRequested(today, today.addDays(6));
 }
 
 void PlannerPage::plannerInsertKey()
 {
-    if (hook.insertFromGrid)
-        hook.insertFromGrid(grid->selectedColumnDate(), grid->selectionStart().time(),
-                            grid->selectionEnd().time());
+    emit insertFromGridRequested(grid->selectedColumnDate(), grid->selectionStart().time(),
+                                 grid->selectionEnd().time());
 }
 
 void PlannerPage::plannerItemSelect(const QString &key)
@@ -309,8 +306,8 @@ void PlannerPage::DeleteEventClick()
         return;
     case EventRules::DeleteStep::AskGroup: {
         const PlannerItem copy = *event;
-        if (source->selectItem(copy.key) && hook.deleteGroup)
-            hook.deleteGroup(copy);
+        if (source->selectItem(copy.key))
+            emit deleteGroupRequested(copy);
         return;
     }
     case EventRules::DeleteStep::Confirm:
@@ -354,8 +351,8 @@ void PlannerPage::plannerDblClick(const QString &key)
         return;
     }
     const PlannerItem copy = *event;
-    if (source->selectItem(copy.key) && hook.editEvent)
-        hook.editEvent(copy);
+    if (source->selectItem(copy.key))
+        emit editEventRequested(copy);
 }
 
 void PlannerPage::plannerItemMove(const QString &key, const QDateTime &newStart)

@@ -8,8 +8,6 @@
 #include <QTime>
 #include <QWidget>
 
-#include <functional>
-
 class PlannerDaySource;
 class PlannerWidget;
 class QButtonGroup;
@@ -20,29 +18,12 @@ class QPushButton;
 class SessionState;
 class Table;
 
-// Steps of the booking and print-out windows that the planner page starts.
-// Each is optional; without one the button or key does nothing.
-struct PlannerHooks
-{
-    // The Insert key on free slots: the invoiced event entry window prepared
-    // with the selected column's date and the selection's start and end.
-    std::function<void(const QDate &day, const QTime &start, const QTime &end)> insertFromGrid;
-    // INSERT: the event type chooser; it reads the selection from the page.
-    std::function<void()> insertButton;
-    // PRINT: the print-out window with its first and last date.
-    std::function<void(const QDate &from, const QDate &to)> printOut;
-    // Double-click on a booked event: the event editor. The events table is
-    // positioned on the event.
-    std::function<void(const PlannerItem &event)> editEvent;
-    // "Delete Event" on a grouped event: the group deletion window. The events
-    // table is positioned on the event.
-    std::function<void(const PlannerItem &event)> deleteGroup;
-};
-
 // The Appointments Editor page: the date picker, next/previous, the five
 // day-count buttons, the 15/30 scale switch, INSERT and PRINT above the
 // planner grid, and the popup menu of an event. Handlers read the control,
-// apply the planner rules and show refusals through the prompt seam.
+// apply the planner rules and show refusals through the prompt seam; what the
+// booking and print-out windows do is asked for by the signals below, and
+// nothing happens while none is connected.
 class PlannerPage : public QWidget
 {
     Q_OBJECT
@@ -52,7 +33,6 @@ public:
 
     PlannerDaySource *daySource() const { return source; }
     PlannerWidget *planner() const { return grid; }
-    PlannerHooks &hooks() { return hook; }
     const PlannerViewState &view() const { return state; }
 
     // The settings' start and end hours; the current scale unit applies.
@@ -95,6 +75,21 @@ public:
     void plannerItemSelect(const QString &key);
     void plannerPopup(const QString &key, const QPoint &globalPos);
 
+signals:
+    // The Insert key on free slots: the invoiced event entry window prepared
+    // with the selected column's date and the selection's start and end.
+    void insertFromGridRequested(const QDate &day, const QTime &start, const QTime &end);
+    // INSERT: the event type chooser; it reads the selection from the page.
+    void insertRequested();
+    // PRINT: the print-out window with its first and last date.
+    void printRequested(const QDate &from, const QDate &to);
+    // Double-click on a booked event: the event editor. The events table is
+    // positioned on the event.
+    void editEventRequested(const PlannerItem &event);
+    // "Delete Event" on a grouped event: the group deletion window. The
+    // events table is positioned on the event.
+    void deleteGroupRequested(const PlannerItem &event);
+
 private:
     void applyView();
     void showTexts(int days);
@@ -102,7 +97,6 @@ private:
     PlannerDaySource *source;
     PlannerWidget *grid;
     SessionState *session;
-    PlannerHooks hook;
     PlannerViewState state;
     int startHour = 9;
     int endHour = 17;

@@ -6,6 +6,7 @@
 #include "data/clock.h"
 #include "data/datamodule.h"
 #include "data/sessionstate.h"
+#include "ui/appwindows.h"
 #include "ui/prompt.h"
 
 #include <QDateEdit>
@@ -55,8 +56,8 @@ QDateEdit *datePicker(const QString &name, const QString &hint, QWidget *parent)
 } // namespace
 
 PrintOutDialog::PrintOutDialog(DataModule *data, SessionState *flags,
-                               std::function<EventsListingPreview *()> listing, QWidget *parent)
-    : QDialog(parent), cm(data), session(flags), findListing(std::move(listing))
+                               const AppWindows *startupWindows, QWidget *parent)
+    : QDialog(parent), cm(data), session(flags), windows(startupWindows)
 {
     setObjectName(QStringLiteral("TFormPrintOut"));
     setWindowTitle(QStringLiteral("PRINTING EVENTS"));
@@ -240,7 +241,8 @@ void PrintOutDialog::btnPrintClick()
         Prompts::error(PrintOutRules::zeroEventsMessage());
         return;
     }
-    if (EventsListingPreview *listing = findListing ? findListing() : nullptr) {
+    if (EventsListingPreview *listing =
+            requiredWindow(windows, &AppWindows::eventsListing, "TFormQRprinting")) {
         listing->setRange(startDate->date(), endDate->date());
         listing->previewEvents(PrintOutSelection::rows(selection()));
     }

@@ -4,8 +4,6 @@
 
 #include <QDialog>
 
-#include <functional>
-
 class NamedQuery;
 class QDateEdit;
 class QLineEdit;
@@ -15,6 +13,7 @@ class QTableView;
 class SessionState;
 class DataModule;
 class EventsListingPreview;
+struct AppWindows;
 
 // "PRINTING EVENTS": the user picks a date range, looks at the events of the
 // current location in it and prints them as the events listing.
@@ -22,9 +21,10 @@ class PrintOutDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // The listing is looked up when printing: it is created after this window.
-    PrintOutDialog(DataModule *data, SessionState *flags,
-                   std::function<EventsListingPreview *()> listing, QWidget *parent = nullptr);
+    // The events listing is read from the start-up windows when printing: it
+    // is created after this window.
+    PrintOutDialog(DataModule *data, SessionState *flags, const AppWindows *windows,
+                   QWidget *parent = nullptr);
 
     // Opened by the planner's PRINT: the two dates, an empty list, shown
     // modally; the selection is closed and released when the window closes.
@@ -49,7 +49,7 @@ private:
 
     DataModule *cm;
     SessionState *session;
-    std::function<EventsListingPreview *()> findListing;
+    const AppWindows *windows;
     bool settingDates = false;
     int total = 0;
 

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -29,6 +30,7 @@ private slots:
 
     void selectOpensThePageOnThatLocation();
     void cancelKeepsTheMainMenu();
+    void deletedPageHearsNothing();
 
 private:
     void sql(const QString &text, const QVariantList &values = {});
@@ -90,7 +92,7 @@ void PlannerInstallTest::init()
     form->formCreate();
     for (const StartupWindow &slot : startupWindows()) {
         if (slot.name == QLatin1String("TFormResource"))
-            form->registerWindow(slot.name, static_cast<QWidget *>(slot.create(context)));
+            QVERIFY(slot.create(context)); // held in the main window's windows()
     }
     page = qobject_cast<PlannerPage *>(form->pagePanel(MainPage::Appointments));
     QVERIFY(page);
@@ -149,6 +151,22 @@ void PlannerInstallTest::cancelKeepsTheMainMenu()
     QCOMPARE(form->activePage(), MainPage::MainMenu);
     QCOMPARE(form->session()->locationKey, QStringLiteral("1"));
     QCOMPARE(prompt.calls.value(0).window, QStringLiteral("TFormResource"));
+}
+
+void PlannerInstallTest::deletedPageHearsNothing()
+{
+    // The page's connections to the main window and the location chooser go
+    // with it: entering the page, new hours and a new location after it is
+    // gone reach nothing.
+    QPointer<PlannerPage> gone = page;
+    form->setPagePanel(MainPage::Appointments, nullptr);
+    QTRY_VERIFY(gone.isNull());
+    page = nullptr;
+    pressSelectOn(1);
+    QTest::mouseClick(form->findChild<QPushButton *>("btnAppointments"), Qt::LeftButton);
+    QCOMPARE(form->activePage(), MainPage::Appointments);
+    QCOMPARE(form->session()->locationKey, QStringLiteral("2"));
+    form->refreshPlannerHours(15);
 }
 
 QTEST_MAIN(PlannerInstallTest)

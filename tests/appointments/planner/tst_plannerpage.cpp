@@ -218,11 +218,11 @@ void PlannerPageTest::deleteEvent()
     QFETCH(bool, groupWindow);
     click("btndays7");
     QString groupKey;
-    page->hooks().deleteGroup = [&](const PlannerItem &event) {
+    connect(page.get(), &PlannerPage::deleteGroupRequested, this, [&](const PlannerItem &event) {
         groupKey = event.key;
         // The group window finds the event where the table stands.
         QCOMPARE(db->data->events()->field("PLANNERKEY").toString(), event.key);
-    };
+    });
     selectEvent(key);
     db->prompt.answer(Answer(answer));
     control<QAction>("DeleteEvent")->trigger();
@@ -314,10 +314,10 @@ void PlannerPageTest::doubleClick()
 {
     click("btndays7");
     QString edited;
-    page->hooks().editEvent = [&](const PlannerItem &event) {
+    connect(page.get(), &PlannerPage::editEventRequested, this, [&](const PlannerItem &event) {
         edited = event.key;
         QCOMPARE(db->data->events()->field("PLANNERKEY").toString(), event.key);
-    };
+    });
     QTest::mouseDClick(grid(), Qt::LeftButton, {}, box("{I}").center());
     QCOMPARE(db->prompt.messages(), QStringList{"This event cannot be edited\n"
                                                 "because an invoice has been raised."});
@@ -331,9 +331,10 @@ void PlannerPageTest::doubleClick()
 void PlannerPageTest::insertFromFreeSlots()
 {
     QList<QVariantList> calls;
-    page->hooks().insertFromGrid = [&](const QDate &d, const QTime &s, const QTime &e) {
-        calls.append({d, s, e});
-    };
+    connect(page.get(), &PlannerPage::insertFromGridRequested, this,
+            [&](const QDate &d, const QTime &s, const QTime &e) {
+                calls.append({d, s, e});
+            });
     // 08:00 is the first shown slot; 13:00 is slot 10. Shift+Down takes 13:30 too.
     QTest::mouseClick(grid(), Qt::LeftButton, {}, grid()->slotRect(0, 10).center());
     QTest::keyClick(grid(), Qt::Key_Down, Qt::ShiftModifier);
@@ -355,13 +356,11 @@ void PlannerPageTest::insertAndPrintButtons()
     QCOMPARE(control<QPushButton>("btnPrint")->toolTip(), QStringLiteral("print out appointments"));
     int inserts = 0;
     QDate from, to;
-    page->hooks().insertButton = [&] {
-        ++inserts;
-    };
-    page->hooks().printOut = [&](const QDate &a, const QDate &b) {
+    connect(page.get(), &PlannerPage::insertRequested, this, [&] { ++inserts; });
+    connect(page.get(), &PlannerPage::printRequested, this, [&](const QDate &a, const QDate &b) {
         from = a;
         to = b;
-    };
+    });
     click("btnInsert");
     click("btnPrint");
     QCOMPARE(inserts, 1);

@@ -79,7 +79,7 @@ void TestPrintOutInstall::init()
             slot.name == QLatin1String("TFormPrintOut") ||
             slot.name == QLatin1String("TFormQRprinting")) {
             QVERIFY2(slot.create, qPrintable(slot.name));
-            form->registerWindow(slot.name, static_cast<QWidget *>(slot.create(context)));
+            QVERIFY(slot.create(context)); // held in the main window's windows()
         }
     form->show();
 }

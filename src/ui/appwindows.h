@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QPointer>
+#include <QtGlobal>
+
+class AboutDialog;
+class BookingDefaultsDialog;
+class BookingHistoryDialog;
+class CustomerDialog;
+class CustomerSearchDialog;
+class EventsListingPreview;
+class ExtraEmailsDialog;
+class LocationChooserDialog;
+class PaletteDialog;
+class PrintOutDialog;
+
+// The windows created once at start-up, each in its own typed slot. The
+// start-up list fills the slots as it creates the windows; the main window
+// holds the set and hands it to the pages, which read the window they open
+// from it. A slot empties itself when its window is deleted.
+struct AppWindows
+{
+    QPointer<ExtraEmailsDialog> extraEmails;         // "TFormEmailExtras"
+    QPointer<PrintOutDialog> printOut;               // "TFormPrintOut"
+    QPointer<BookingHistoryDialog> bookingHistory;   // "TFormBookingHistory"
+    QPointer<CustomerSearchDialog> customerSearch;   // "TformCustSearch"
+    QPointer<BookingDefaultsDialog> bookingDefaults; // "TformCustExtras"
+    QPointer<PaletteDialog> palette;                 // "TFormColorCombo"
+    QPointer<LocationChooserDialog> locationChooser; // "TFormResource"
+    QPointer<CustomerDialog> customer;               // "TformCustomer"
+    QPointer<EventsListingPreview> eventsListing;    // "TFormQRprinting"
+    QPointer<AboutDialog> about;                     // "TAboutBox"
+};
+
+// The window of a slot, for a caller about to open it. Every slot is filled
+// at start-up, so an empty one is a wiring fault: a debug build stops here
+// naming the window; a release build returns nullptr and the caller does
+// nothing.
+template <class Window>
+Window *requiredWindow(const AppWindows *windows, QPointer<Window> AppWindows::*slot,
+                       const char *name)
+{
+    Window *window = windows ? (windows->*slot).data() : nullptr;
+    Q_ASSERT_X(window, name, "window missing: not created at start-up");
+    Q_UNUSED(name);
+    return window;
+}
