@@ -369,7 +369,7 @@ void MainWindow::leavePage(MainPage page)
 // The location chooser shown modally; true on OK.
 bool MainWindow::chooseLocation()
 {
-    auto *chooser = requiredWindow(&startupWindows, &AppWindows::locationChooser, "TFormResource");
+    auto *chooser = requiredWindow(&heldWindows, &AppWindows::locationChooser, "TFormResource");
     return chooser && Prompts::showModal(chooser) == QDialog::Accepted;
 }
 
@@ -472,7 +472,7 @@ void MainWindow::PublisherClick()
 
 void MainWindow::AboutClick()
 {
-    if (auto *about = requiredWindow(&startupWindows, &AppWindows::about, "TAboutBox"))
+    if (auto *about = requiredWindow(&heldWindows, &AppWindows::about, "TAboutBox"))
         Prompts::showModal(about);
 }
 

@@ -67,8 +67,8 @@ public:
 
     SessionState *session() { return &state; }
     DataModule *data() const { return cm; }
-    AppWindows &windows() { return startupWindows; }
-    const AppWindows &windows() const { return startupWindows; }
+    AppWindows &windows() { return heldWindows; }
+    const AppWindows &windows() const { return heldWindows; }
 
     // Installs a page's content into its panel (above its EXIT button).
     void setPagePanel(MainPage page, QWidget *content);
@@ -177,7 +177,7 @@ private:
     QWidget *navigation = nullptr;
     ScrollingText *info = nullptr;
     std::array<WorkingPage, 5> working{};
-    AppWindows startupWindows;
+    AppWindows heldWindows;
     QPointer<QWidget> splash;
     bool splashIsRemoved = false;
     std::function<void(int)> splashProgress;
