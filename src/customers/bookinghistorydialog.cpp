@@ -4,6 +4,8 @@
 #include "data/datamodule.h"
 #include "data/money.h"
 #include "data/namedquery.h"
+#include "ui/recordlistmodel.h"
+#include "ui/recordlistview.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -11,19 +13,22 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
 const QString Cost = QStringLiteral("COSTperSESSION");
 const QString Expenses = QStringLiteral("EXPENSES");
 
-QString displayText(const QString &field, const QVariant &value)
+QString moneyText(const QVariant &value)
+{
+    return value.isNull() ? QString() : Money::fromCount(value.toLongLong()).toString();
+}
+
+QString displayText(const QVariant &value)
 {
     if (value.isNull())
         return QString();
-    if (field == Cost || field == Expenses)
-        return Money::fromCount(value.toLongLong()).toString();
     if (value.metaType() == QMetaType::fromType<QDateTime>())
         return QLocale().toString(value.toDateTime(), QLocale::ShortFormat);
     return value.toString();
@@ -54,15 +59,24 @@ BookingHistoryDialog::BookingHistoryDialog(DataModule *data, QWidget *parent)
     lblCustomer = new QLabel(this);
     lblCustomer->setObjectName(QStringLiteral("lblBusinessName"));
 
-    grid = new QTableWidget(0, int(columns().size()), this);
+    model = new RecordListModel(cm->bookingHistory(), this);
+    QVector<RecordColumn> shown;
+    for (const auto &[title, field] : columns()) {
+        RecordColumn c{title, field, {}, Qt::AlignLeft | Qt::AlignVCenter, displayText};
+        if (field == Cost || field == Expenses) {
+            c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+            c.format = moneyText;
+        }
+        shown << c;
+    }
+    model->setColumns(shown);
+
+    grid = new QTableView(this);
     FormHelpers::name(grid, QStringLiteral("DBGridHistory"),
                       QStringLiteral("display all events that you \nhave completed for this\n"
                                      "customer"),
                       QStringLiteral("Booking history"));
-    QStringList titles;
-    for (const auto &c : columns())
-        titles << c.first;
-    grid->setHorizontalHeaderLabels(titles);
+    RecordListView::attach(grid, model);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->verticalHeader()->hide();
@@ -94,26 +108,8 @@ bool BookingHistoryDialog::prepareFor(qint64 customer, const QString &businessNa
     const bool opened = q->open();
     if (!opened && error)
         *error = q->lastError();
-    fillGrid();
-    return opened;
-}
-
-void BookingHistoryDialog::fillGrid()
-{
-    const NamedQuery *q = cm->bookingHistory();
-    const int rows = q->isOpen() ? q->recordCount() : 0;
-    grid->clearContents();
-    grid->setRowCount(rows);
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns().size(); ++c) {
-            const QString &field = columns().at(c).second;
-            auto *item = new QTableWidgetItem(displayText(field, q->fieldAt(r, field)));
-            if (field == Cost || field == Expenses)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            grid->setItem(r, c, item);
-        }
-    }
     grid->resizeColumnsToContents();
+    return opened;
 }
 
 void BookingHistoryDialog::btnCloseClick()

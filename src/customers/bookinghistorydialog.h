@@ -5,7 +5,8 @@
 class NamedQuery;
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class RecordListModel;
 class DataModule;
 
 // The booking history of one customer: the invoiced events, newest invoice
@@ -16,7 +17,7 @@ class BookingHistoryDialog : public QDialog
 public:
     explicit BookingHistoryDialog(DataModule *data, QWidget *parent = nullptr);
 
-    // Binds the customer's number to the query, opens it and fills the grid.
+    // Binds the customer's number to the query and opens it; the grid shows its rows.
     // False, with the store's message, when the query cannot be opened.
     bool prepareFor(qint64 customer, const QString &businessName, QString *error = nullptr);
 
@@ -28,10 +29,9 @@ public:
     void done(int result) override;
 
 private:
-    void fillGrid();
-
     DataModule *cm;
+    RecordListModel *model = nullptr;
     QLabel *lblCustomer = nullptr;
-    QTableWidget *grid = nullptr;
+    QTableView *grid = nullptr;
     QPushButton *btnClose = nullptr;
 };

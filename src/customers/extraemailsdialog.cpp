@@ -5,12 +5,14 @@
 #include "customers/formhelpers.h"
 #include "data/datamodule.h"
 #include "ui/prompt.h"
+#include "ui/recordlistmodel.h"
+#include "ui/recordlistview.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 ExtraEmailsDialog::ExtraEmailsDialog(DataModule *data, QWidget *parent) : QDialog(parent), cm(data)
@@ -22,17 +24,18 @@ ExtraEmailsDialog::ExtraEmailsDialog(DataModule *data, QWidget *parent) : QDialo
     // Browse panel.
     pnlBrowse = new QWidget(this);
     pnlBrowse->setObjectName(QStringLiteral("pnlBrowse"));
-    gridEmails = new QTableWidget(0, 1, pnlBrowse);
+    model = new RecordListModel(cm->extraEmails(), this);
+    model->setColumns(
+        {{QStringLiteral("Extra Email Addresses"), QStringLiteral("Email"), {}, {}, {}}});
+    gridEmails = new QTableView(pnlBrowse);
     FormHelpers::name(gridEmails, QStringLiteral("gridEmails"), QString(),
                       QStringLiteral("Extra Email Addresses"));
-    gridEmails->setHorizontalHeaderLabels({QStringLiteral("Extra Email Addresses")});
+    RecordListView::attach(gridEmails, model);
     gridEmails->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gridEmails->setSelectionBehavior(QAbstractItemView::SelectRows);
     gridEmails->setSelectionMode(QAbstractItemView::SingleSelection);
     gridEmails->verticalHeader()->hide();
     gridEmails->horizontalHeader()->setStretchLastSection(true);
-    connect(gridEmails, &QTableWidget::currentCellChanged, this,
-            [this](int row) { selectRow(row); });
 
     btnInsert = FormHelpers::button(QStringLiteral("Insert"), QStringLiteral("btnInsert"),
                                     QStringLiteral("insert email"), pnlBrowse);
@@ -107,7 +110,6 @@ void ExtraEmailsDialog::prepareFor(qint64 key)
     customer = key;
     eEmail->clear();
     showBrowse();
-    refreshList();
 }
 
 bool ExtraEmailsDialog::isEditing() const
@@ -134,26 +136,6 @@ void ExtraEmailsDialog::showEdit(bool insert)
     pnlBrowse->hide();
     pnlEdit->show();
     eEmail->setFocus();
-}
-
-void ExtraEmailsDialog::refreshList()
-{
-    const Table &table = *cm->extraEmails();
-    const int rows = table.recordCount();
-    const QSignalBlocker block(gridEmails);
-    gridEmails->clearContents();
-    gridEmails->setRowCount(rows);
-    for (int r = 0; r < rows; ++r)
-        gridEmails->setItem(
-            r, 0, new QTableWidgetItem(table.fieldAt(r, QStringLiteral("Email")).toString()));
-    if (table.recNo() >= 0)
-        gridEmails->setCurrentCell(table.recNo(), 0);
-}
-
-void ExtraEmailsDialog::selectRow(int row)
-{
-    if (row >= 0 && row != cm->extraEmails()->recNo())
-        cm->extraEmails()->moveTo(row);
 }
 
 void ExtraEmailsDialog::btnInsertClick()
@@ -185,7 +167,6 @@ void ExtraEmailsDialog::btnDeleteClick()
     const ExtraEmails::Outcome outcome = ExtraEmails::remove(table);
     if (outcome != ExtraEmails::Outcome::Done)
         Prompts::error(ExtraEmails::deleteMessage(outcome));
-    refreshList();
 }
 
 void ExtraEmailsDialog::btnCloseClick()
@@ -205,7 +186,6 @@ void ExtraEmailsDialog::btnSaveClick()
         Prompts::error(ExtraEmails::insertMessage(outcome));
     eEmail->clear();
     showBrowse();
-    refreshList();
 }
 
 void ExtraEmailsDialog::btnUpdateClick()
@@ -219,7 +199,6 @@ void ExtraEmailsDialog::btnUpdateClick()
         Prompts::error(ExtraEmails::updateMessage(outcome));
     eEmail->clear();
     showBrowse();
-    refreshList();
 }
 
 void ExtraEmailsDialog::btnCancelClick()

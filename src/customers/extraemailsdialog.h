@@ -5,7 +5,8 @@
 class CaseEdit;
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class RecordListModel;
 class QWidget;
 class DataModule;
 
@@ -36,15 +37,14 @@ public:
 private:
     void showBrowse();
     void showEdit(bool insert);
-    void refreshList();
-    void selectRow(int row);
 
     DataModule *cm;
     qint64 customer = 0;
     bool inserting = true;
     QWidget *pnlBrowse = nullptr;
     QWidget *pnlEdit = nullptr;
-    QTableWidget *gridEmails = nullptr;
+    RecordListModel *model = nullptr;
+    QTableView *gridEmails = nullptr;
     QLabel *lblEditHeading = nullptr;
     CaseEdit *eEmail = nullptr;
     QPushButton *btnInsert = nullptr;

@@ -368,12 +368,14 @@ bool NamedQuery::open()
     setPos(rows.rowCount() == 0 ? -1 : 0);
     atBof = true;
     atEof = rows.rowCount() == 0;
+    emit rowsReset();
     emit afterScroll();
     return true;
 }
 
 void NamedQuery::close()
 {
+    const bool wasOpen = active;
     if (query)
         query->reset();
     active = false;
@@ -381,6 +383,8 @@ void NamedQuery::close()
     rows.clear();
     pos = -1;
     atBof = atEof = true;
+    if (wasOpen)
+        emit rowsReset();
 }
 
 void NamedQuery::setPos(int row)

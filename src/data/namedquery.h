@@ -80,6 +80,9 @@ public:
 
 signals:
     void afterScroll();
+    // The result was read again (open) or dropped (close): its rows may all
+    // have changed. Comes before the afterScroll of an open.
+    void rowsReset();
 
 private:
     int columnIndex(const QString &column) const;

@@ -2,6 +2,7 @@
 
 #include "data/fieldconvert.h"
 
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -112,8 +113,12 @@ QString Table::selectRowIdsSql(QVariantList *values, QString *filterError) const
     return sql + QStringLiteral(" ORDER BY ") + orderBy();
 }
 
-bool Table::readRows(qint64 keepRowId, int fallbackRow)
+bool Table::readRows(qint64 keepRowId, int fallbackRow, bool announce)
 {
+    const auto announceRows = qScopeGuard([this, announce] {
+        if (announce)
+            emit rowsReset();
+    });
     rowsPending = false;
     QVariantList values;
     QString filterError;
@@ -149,7 +154,7 @@ bool Table::readRows(qint64 keepRowId, int fallbackRow)
 void Table::ensureRows() const
 {
     if (rowsPending)
-        const_cast<Table *>(this)->readRows(-1, 0);
+        const_cast<Table *>(this)->readRows(-1, 0, false);
 }
 
 bool Table::bof() const
@@ -228,6 +233,7 @@ bool Table::open()
     st = State::Browse;
     rowsPending = true;
     emit stateChanged();
+    emit rowsReset();
     emit afterScroll();
     return true;
 }
@@ -244,6 +250,7 @@ void Table::close()
     setPos(-1);
     atBof = atEof = true;
     setState(State::Inactive);
+    emit rowsReset();
 }
 
 bool Table::checkBrowse()

@@ -134,11 +134,17 @@ signals:
     void afterPost();
     void afterDelete();
     void stateChanged();
+    // The visible rows were read again or dropped (open, close, order, filter,
+    // range, post, delete, refresh): their number, order and values may all
+    // have changed. Comes before the afterScroll of the same change. The first
+    // read after opening, done when the rows are first needed, is announced by
+    // open() itself.
+    void rowsReset();
 
 private:
     QString selectRowIdsSql(QVariantList *values, QString *filterError) const;
     QString orderBy() const;
-    bool readRows(qint64 keepRowId, int fallbackRow);
+    bool readRows(qint64 keepRowId, int fallbackRow, bool announce = true);
     void ensureRows() const;
     bool fetchRow(qint64 rowId, QVector<QVariant> *values) const;
     bool checkBrowse();

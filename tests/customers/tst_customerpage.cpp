@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 // The "  Customer Details  " page on a real database with the windows it opens:
@@ -281,11 +281,12 @@ void TestCustomerPage::bookingHistoryListsInvoicedEvents()
     QString name;
     bool openWhileShown = false;
     prompt->handleModal([&](QDialog *d) {
-        auto *grid = d->findChild<QTableWidget *>("DBGridHistory");
+        const QAbstractItemModel *grid = d->findChild<QTableView *>("DBGridHistory")->model();
         for (int c = 0; c < grid->columnCount(); ++c)
-            titles << grid->horizontalHeaderItem(c)->text();
+            titles << grid->headerData(c, Qt::Horizontal).toString();
         for (int r = 0; r < grid->rowCount(); ++r)
-            subjects << grid->item(r, 0)->text() + " " + grid->item(r, 5)->text();
+            subjects << grid->index(r, 0).data().toString() + " " +
+                            grid->index(r, 5).data().toString();
         name = d->findChild<QLabel *>("lblBusinessName")->text();
         openWhileShown = db->data()->bookingHistory()->isOpen();
         QTest::mouseClick(d->findChild<QPushButton *>("btnClose"), Qt::LeftButton);
@@ -362,9 +363,9 @@ void TestCustomerPage::extraEmailsSeeOnlyTheCurrentCustomer()
     QStringList listed;
     prompt->handleModal([&](QDialog *d) {
         filtered = emails->filtered();
-        auto *grid = d->findChild<QTableWidget *>("gridEmails");
+        const QAbstractItemModel *grid = d->findChild<QTableView *>("gridEmails")->model();
         for (int r = 0; r < grid->rowCount(); ++r)
-            listed << grid->item(r, 0)->text();
+            listed << grid->index(r, 0).data().toString();
         return int(QDialog::Accepted);
     });
     press("btnCustEmails");

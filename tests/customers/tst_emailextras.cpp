@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 // The extra e-mail addresses window on a real database, with the customer
@@ -78,10 +78,10 @@ void TestEmailExtras::open()
 
 QStringList TestEmailExtras::listed()
 {
-    auto *grid = form->findChild<QTableWidget *>("gridEmails");
+    const QAbstractItemModel *grid = form->findChild<QTableView *>("gridEmails")->model();
     QStringList texts;
     for (int r = 0; r < grid->rowCount(); ++r)
-        texts << grid->item(r, 0)->text();
+        texts << grid->index(r, 0).data().toString();
     return texts;
 }
 
@@ -162,8 +162,8 @@ void TestEmailExtras::updateChangesTheSelectedAddress()
     open();
     QCOMPARE(listed(), (QStringList{"one@alpha.co", "two@alpha.co"}));
 
-    auto *grid = form->findChild<QTableWidget *>("gridEmails");
-    grid->setCurrentCell(1, 0);
+    auto *grid = form->findChild<QTableView *>("gridEmails");
+    grid->setCurrentIndex(grid->model()->index(1, 0));
     press("btnEdit");
     QCOMPARE(heading(), QStringLiteral("Updating Email Address"));
     QVERIFY(button("btnUpdate")->isVisible());
@@ -187,7 +187,8 @@ void TestEmailExtras::deleteAsksFirst()
     db->addExtraEmail(alpha, "one@alpha.co");
     db->addExtraEmail(alpha, "two@alpha.co");
     open();
-    form->findChild<QTableWidget *>("gridEmails")->setCurrentCell(0, 0);
+    auto *grid = form->findChild<QTableView *>("gridEmails");
+    grid->setCurrentIndex(grid->model()->index(0, 0));
 
     prompt->answer(Answer::No);
     press("btnDelete");
@@ -239,7 +240,10 @@ void TestEmailExtras::showsCaptionsAndHints()
     QCOMPARE(form->windowTitle(), QStringLiteral("CUSTOMER EXTRAS"));
     QCOMPARE(form->findChild<QLabel *>("lblSubHeading")->text(),
              QStringLiteral("Other Email Addresses"));
-    QCOMPARE(form->findChild<QTableWidget *>("gridEmails")->horizontalHeaderItem(0)->text(),
+    QCOMPARE(form->findChild<QTableView *>("gridEmails")
+                 ->model()
+                 ->headerData(0, Qt::Horizontal)
+                 .toString(),
              QStringLiteral("Extra Email Addresses"));
     const QList<std::pair<const char *, const char *>> hints = {
         {"btnInsert", "insert email"},           {"btnEdit", "edit email"},

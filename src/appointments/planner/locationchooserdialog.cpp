@@ -3,17 +3,23 @@
 #include "data/sessionstate.h"
 #include "data/table.h"
 #include "ui/prompt.h"
+#include "ui/recordlistmodel.h"
+#include "ui/recordlistview.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
+
+const QString KeyField = QStringLiteral("ResourceUnique");
+const QString NameField = QStringLiteral("ResName");
 
 QPushButton *button(const QString &caption, const QString &name, const QString &hint,
                     QWidget *parent)
@@ -45,10 +51,12 @@ LocationChooserDialog::LocationChooserDialog(Table *resourceTable, SessionState 
         QStringLiteral("Highlight the resource you wish to view and click SELECT"), this);
     info->setObjectName(QStringLiteral("lblInfo"));
 
-    grid = new QTableWidget(0, 1, this);
+    model = new RecordListModel(table, this);
+    model->setColumns({{QStringLiteral("Resource Description"), NameField, {}, {}, {}}});
+    grid = new QTableView(this);
     grid->setObjectName(QStringLiteral("dbgResource"));
     grid->setAccessibleName(QStringLiteral("Resource Description"));
-    grid->setHorizontalHeaderLabels({QStringLiteral("Resource Description")});
+    RecordListView::attach(grid, model);
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->verticalHeader()->hide();
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -116,7 +124,8 @@ LocationChooserDialog::LocationChooserDialog(Table *resourceTable, SessionState 
     connect(deleteButton, &QPushButton::clicked, this, &LocationChooserDialog::btnDeleteClick);
     connect(saveRes, &QPushButton::clicked, this, &LocationChooserDialog::btnSaveResClick);
     connect(cancelRes, &QPushButton::clicked, this, &LocationChooserDialog::btnCancelResClick);
-    connect(grid, &QTableWidget::itemSelectionChanged, this, &LocationChooserDialog::updateButtons);
+    connect(model->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &LocationChooserDialog::updateButtons);
 }
 
 void LocationChooserDialog::showEvent(QShowEvent *event)
@@ -129,40 +138,47 @@ void LocationChooserDialog::showEvent(QShowEvent *event)
 
 void LocationChooserDialog::loadResources()
 {
-    const int key = currentRow() >= 0 ? list[currentRow()].key : -1;
+    const int key = currentRow() >= 0 ? keyAt(currentRow()) : -1;
+    // Rows may have changed behind the table's back since it last read them.
+    if (table->isOpen())
+        table->refresh();
     QString error;
     if (!Resources::ensureDefault(*table, &error))
         Prompts::error(QStringLiteral("Unable to read the resources.\n") + error);
-    list = Resources::list(*table);
-    grid->setRowCount(int(list.size()));
-    for (int r = 0; r < list.size(); ++r)
-        grid->setItem(r, 0, new QTableWidgetItem(list[r].name));
     selectKey(key);
     updateButtons();
 }
 
 int LocationChooserDialog::currentRow() const
 {
-    const QList<QTableWidgetItem *> chosen = grid->selectedItems();
-    return chosen.isEmpty() ? -1 : chosen.first()->row();
+    const QModelIndexList chosen = model->selectionModel()->selectedRows();
+    return chosen.isEmpty() ? -1 : chosen.first().row();
 }
 
 void LocationChooserDialog::setCurrentRow(int row)
 {
-    if (row >= 0 && row < grid->rowCount())
-        grid->selectRow(row);
+    if (row >= 0 && row < model->rowCount())
+        table->moveTo(row); // the grid follows the table
     else
-        grid->clearSelection();
+        model->selectionModel()->clearSelection();
+}
+
+int LocationChooserDialog::keyAt(int row) const
+{
+    return table->fieldAt(row, KeyField).toInt();
+}
+
+QString LocationChooserDialog::nameAt(int row) const
+{
+    return table->fieldAt(row, NameField).toString();
 }
 
 void LocationChooserDialog::selectKey(int key)
 {
-    int row = list.isEmpty() ? -1 : 0;
-    for (int r = 0; r < list.size(); ++r) {
-        if (list[r].key == key)
-            row = r;
-    }
-    setCurrentRow(row);
+    if (!table->isOpen() || table->isEmpty())
+        return;
+    if (key < 0 || !table->locate(KeyField, key))
+        table->first();
 }
 
 void LocationChooserDialog::updateButtons()
@@ -170,7 +186,7 @@ void LocationChooserDialog::updateButtons()
     const bool highlighted = currentRow() >= 0;
     selectButton->setEnabled(highlighted);
     editButton->setEnabled(highlighted);
-    deleteButton->setEnabled(Resources::deleteEnabled(int(list.size())));
+    deleteButton->setEnabled(Resources::deleteEnabled(model->rowCount()));
 }
 
 void LocationChooserDialog::closeEditBox()
@@ -185,7 +201,7 @@ void LocationChooserDialog::btnSelectClick()
     const int row = currentRow();
     if (row < 0)
         return;
-    const ResourceEntry chosen = list[row];
+    const ResourceEntry chosen{keyAt(row), nameAt(row)};
     if (session)
         session->setLocationKey(QString::number(chosen.key));
     emit resourceSelected(chosen.key, chosen.name);
@@ -214,7 +230,7 @@ void LocationChooserDialog::btnEditClick()
         return;
     mode = EditMode::Editing;
     editTitle->setText(QStringLiteral("EDITING THE RESOURCE"));
-    nameEdit->setText(list[row].name);
+    nameEdit->setText(nameAt(row));
     editBox->show();
     nameEdit->setFocus();
 }
@@ -232,7 +248,7 @@ void LocationChooserDialog::btnSaveResClick()
     if (mode == EditMode::Adding) {
         ok = Resources::add(*table, name, &key, &error);
     } else if (mode == EditMode::Editing && currentRow() >= 0) {
-        key = list[currentRow()].key;
+        key = keyAt(currentRow());
         ok = Resources::rename(*table, key, name, &error);
     }
     if (!ok && mode != EditMode::None) {
@@ -252,8 +268,8 @@ void LocationChooserDialog::btnCancelResClick()
 void LocationChooserDialog::btnDeleteClick()
 {
     const int row = currentRow();
-    const int key = row >= 0 ? list[row].key : Resources::DefaultKey;
-    if (Resources::deleteCheck(int(list.size()), key) == Resources::DeleteCheck::RefuseDefault) {
+    const int key = row >= 0 ? keyAt(row) : Resources::DefaultKey;
+    if (Resources::deleteCheck(model->rowCount(), key) == Resources::DeleteCheck::RefuseDefault) {
         Prompts::error(Resources::defaultRefusedMessage());
         return;
     }
@@ -269,4 +285,5 @@ void LocationChooserDialog::btnDeleteClick()
     if (session && session->locationKey.trimmed() == QString::number(key))
         session->setLocationKey(QString::number(Resources::DefaultKey));
     loadResources();
+    selectKey(-1); // the first resource is highlighted again
 }

@@ -7,7 +7,8 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class RecordListModel;
 class QWidget;
 class SessionState;
 class Table;
@@ -21,10 +22,11 @@ class LocationChooserDialog : public QDialog
 public:
     LocationChooserDialog(Table *resourceTable, SessionState *flags, QWidget *parent = nullptr);
 
-    // Re-reads the list (and makes the default resource on a fresh store).
+    // Re-reads the resource table (and makes the default resource on a fresh
+    // store), keeping the highlighted resource.
     void loadResources();
-    QVector<ResourceEntry> resources() const { return list; }
-    // The highlighted row, -1 when none.
+    // The highlighted row, -1 when none. The grid highlights the resource
+    // table's current record.
     int currentRow() const;
     void setCurrentRow(int row);
 
@@ -54,13 +56,15 @@ private:
     void updateButtons();
     void closeEditBox();
     void selectKey(int key);
+    int keyAt(int row) const;
+    QString nameAt(int row) const;
 
     Table *table;
     SessionState *session;
-    QVector<ResourceEntry> list;
     EditMode mode = EditMode::None;
 
-    QTableWidget *grid;
+    RecordListModel *model;
+    QTableView *grid;
     QPushButton *selectButton;
     QPushButton *editButton;
     QPushButton *deleteButton;

@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 
 class FormResourceTest : public QObject
 {
@@ -62,10 +62,10 @@ void FormResourceTest::cleanup()
 
 QStringList FormResourceTest::names()
 {
-    auto *grid = control<QTableWidget>("dbgResource");
+    const QAbstractItemModel *grid = control<QTableView>("dbgResource")->model();
     QStringList out;
     for (int r = 0; r < grid->rowCount(); ++r)
-        out << grid->item(r, 0)->text();
+        out << grid->index(r, 0).data().toString();
     return out;
 }
 
@@ -82,7 +82,7 @@ void FormResourceTest::freshStoreOffersTheDefaultResource()
     QCOMPARE(db->scalar("SELECT ResourceUnique FROM resource").toInt(), 1);
     QVERIFY(!control<QPushButton>("btnDelete")->isEnabled());
     QVERIFY(control<QPushButton>("btnCancel")->isDefault());
-    QCOMPARE(control<QTableWidget>("dbgResource")->horizontalHeaderItem(0)->text(),
+    QCOMPARE(control<QTableView>("dbgResource")->model()->headerData(0, Qt::Horizontal).toString(),
              QStringLiteral("Resource Description"));
 }
 
