@@ -5,6 +5,7 @@
 #include "app/printercheck.h"
 #include "app/scrollingtext.h"
 #include "data/datamodule.h"
+#include "ui/buttons.h"
 #include "ui/prompt.h"
 
 #include <QAction>
@@ -26,16 +27,6 @@ namespace {
 int index(MainPage page)
 {
     return int(page);
-}
-
-QPushButton *makeButton(const QString &caption, const QString &name, const QString &hint,
-                        QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
-    return button;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "customers/extraemailsdialog.h"
 #include "customers/formhelpers.h"
 #include "data/datamodule.h"
+#include "ui/buttons.h"
 #include "ui/prompt.h"
 
 #include <QGridLayout>
@@ -86,7 +87,7 @@ void CustomerPage::build()
 
     auto nav = [this](const QString &caption, const QString &name, const QString &hint,
                       void (CustomerPage::*handler)()) {
-        QPushButton *b = FormHelpers::button(caption, name, hint, this);
+        QPushButton *b = makeButton(caption, name, hint, this);
         connect(b, &QPushButton::clicked, this, handler);
         return b;
     };
