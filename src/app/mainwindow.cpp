@@ -8,6 +8,7 @@
 #include "appointments/planner/locationchooserdialog.h"
 #include "data/datamodule.h"
 #include "settings/settingsstore.h"
+#include "ui/buttons.h"
 #include "ui/prompt.h"
 
 #include <QAction>
@@ -29,16 +30,6 @@ namespace {
 int index(MainPage page)
 {
     return int(page);
-}
-
-QPushButton *makeButton(const QString &caption, const QString &name, const QString &hint,
-                        QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
-    return button;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "customers/caseedit.h"
 #include "customers/formhelpers.h"
 #include "data/datamodule.h"
+#include "ui/buttons.h"
 #include "ui/colorcombo.h"
 #include "ui/prompt.h"
 
@@ -47,10 +48,10 @@ BookingDefaultsDialog::BookingDefaultsDialog(DataModule *data, QWidget *parent)
     addRow(QStringLiteral("Colour:"), Color, QStringLiteral("lblColor"));
     addRow(QStringLiteral("Cost:"), Cost, QStringLiteral("lblCost"));
 
-    btnSave = FormHelpers::button(QStringLiteral("Save"), QStringLiteral("btnSave"),
-                                  QStringLiteral("save the customer extras"), this);
-    btnCancel = FormHelpers::button(QStringLiteral("Cancel"), QStringLiteral("btnCancel"),
-                                    QStringLiteral("cancel customer extras"), this);
+    btnSave = makeButton(QStringLiteral("Save"), QStringLiteral("btnSave"),
+                         QStringLiteral("save the customer extras"), this);
+    btnCancel = makeButton(QStringLiteral("Cancel"), QStringLiteral("btnCancel"),
+                           QStringLiteral("cancel customer extras"), this);
     connect(btnSave, &QPushButton::clicked, this, &BookingDefaultsDialog::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, &BookingDefaultsDialog::btnCancelClick);
     auto *buttons = new QHBoxLayout;

@@ -4,6 +4,7 @@
 #include "data/datamodule.h"
 #include "data/money.h"
 #include "data/namedquery.h"
+#include "ui/buttons.h"
 #include "ui/recordlistmodel.h"
 #include "ui/recordlistview.h"
 
@@ -82,8 +83,8 @@ BookingHistoryDialog::BookingHistoryDialog(DataModule *data, QWidget *parent)
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setStretchLastSection(true);
 
-    btnClose = FormHelpers::button(QStringLiteral("CLOSE"), QStringLiteral("btnClose"),
-                                   QStringLiteral("close the booking history form"), this);
+    btnClose = makeButton(QStringLiteral("CLOSE"), QStringLiteral("btnClose"),
+                          QStringLiteral("close the booking history form"), this);
     btnClose->setDefault(true);
     connect(btnClose, &QPushButton::clicked, this, &BookingHistoryDialog::btnCloseClick);
 

@@ -26,10 +26,25 @@ private:
 
 } // namespace
 
+CaseEdit::CaseEdit(QWidget *parent) : QLineEdit(parent)
+{}
+
 CaseEdit::CaseEdit(Case forced, QWidget *parent) : QLineEdit(parent)
 {
-    if (forced != Case::AsTyped)
-        setValidator(new CaseValidator(forced, this));
+    setForcedCase(forced);
+}
+
+void CaseEdit::setForcedCase(Case newCase)
+{
+    if (newCase == forced)
+        return;
+    forced = newCase;
+    // The edit owns its validator; the old one goes with the old case.
+    delete validator();
+    setValidator(forced == Case::AsTyped ? nullptr : new CaseValidator(forced, this));
+    // Text already in the box takes the new case as well.
+    if (forced != Case::AsTyped && !text().isEmpty())
+        setText(text());
 }
 
 void CaseEdit::focusOutEvent(QFocusEvent *event)

@@ -7,6 +7,8 @@
 class CaseEdit : public QLineEdit
 {
     Q_OBJECT
+    Q_PROPERTY(Case forcedCase READ forcedCase WRITE setForcedCase)
+    Q_PROPERTY(bool capitaliseOnExit READ capitalisesOnExit WRITE setCapitaliseOnExit)
 public:
     enum class Case
     {
@@ -14,8 +16,14 @@ public:
         Upper,
         Lower
     };
+    Q_ENUM(Case)
 
-    explicit CaseEdit(Case forced = Case::AsTyped, QWidget *parent = nullptr);
+    // Text as typed until a forced case is set (the form designer's way).
+    explicit CaseEdit(QWidget *parent = nullptr);
+    explicit CaseEdit(Case forced, QWidget *parent = nullptr);
+
+    void setForcedCase(Case forced);
+    Case forcedCase() const { return forced; }
 
     void setCapitaliseOnExit(bool on) { capitalise = on; }
     bool capitalisesOnExit() const { return capitalise; }
@@ -24,5 +32,6 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    Case forced = Case::AsTyped;
     bool capitalise = false;
 };

@@ -4,11 +4,12 @@
 
 #include <QDialog>
 
-class CaseEdit;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
+#include <memory>
+
 class DataModule;
+namespace Ui {
+class CustomerDialog;
+}
 
 // The customer window, where a customer is typed: adding a new one or editing
 // the current one. Saving checks the fields, asks for confirmation and stores
@@ -18,6 +19,7 @@ class CustomerDialog : public QDialog
     Q_OBJECT
 public:
     explicit CustomerDialog(DataModule *data, QWidget *parent = nullptr);
+    ~CustomerDialog() override;
 
     // Adding mode with every field empty.
     void startAdding();
@@ -39,33 +41,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void build();
     void setTitle(const QString &text);
     void fill(const CustomerInput &input);
     void showVerdicts(const CustomerCheck &check);
 
     DataModule *cm;
+    const std::unique_ptr<Ui::CustomerDialog> ui;
     CustomerWindowMode currentMode = CustomerWindowMode::Adding;
-    QLabel *lblHeading = nullptr;
-    CaseEdit *BusinessName = nullptr;
-    CaseEdit *Firstname = nullptr;
-    CaseEdit *Surname = nullptr;
-    CaseEdit *Reference = nullptr;
-    CaseEdit *Address1 = nullptr;
-    CaseEdit *Address2 = nullptr;
-    CaseEdit *Address3 = nullptr;
-    CaseEdit *County = nullptr;
-    CaseEdit *Postcode = nullptr;
-    CaseEdit *Telephone = nullptr;
-    CaseEdit *FAX = nullptr;
-    CaseEdit *Mobile = nullptr;
-    CaseEdit *Email = nullptr;
-    QPlainTextEdit *Comments = nullptr;
-    QLabel *lblBusinessName = nullptr;
-    QLabel *lblFirstname = nullptr;
-    QLabel *lblSurname = nullptr;
-    QLabel *lblPostcode = nullptr;
-    QLabel *lblEmail = nullptr;
-    QPushButton *btnSaveNewCustomer = nullptr;
-    QPushButton *btnCancel = nullptr;
 };

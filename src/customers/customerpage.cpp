@@ -9,6 +9,7 @@
 #include "customers/formhelpers.h"
 #include "data/datamodule.h"
 #include "ui/appwindows.h"
+#include "ui/buttons.h"
 #include "ui/prompt.h"
 
 #include <QGridLayout>
@@ -82,7 +83,7 @@ void CustomerPage::build()
 
     auto nav = [this](const QString &caption, const QString &name, const QString &hint,
                       void (CustomerPage::*handler)()) {
-        QPushButton *b = FormHelpers::button(caption, name, hint, this);
+        QPushButton *b = makeButton(caption, name, hint, this);
         connect(b, &QPushButton::clicked, this, handler);
         return b;
     };

@@ -4,6 +4,7 @@
 #include "customers/customerstore.h"
 #include "customers/formhelpers.h"
 #include "data/datamodule.h"
+#include "ui/buttons.h"
 #include "ui/prompt.h"
 
 #include <QHBoxLayout>
@@ -25,11 +26,9 @@ CustomerSearchDialog::CustomerSearchDialog(DataModule *data, QWidget *parent)
         QStringLiteral("Type the first letter(s) of the\ncustomer you wish to locate"), this);
     instruction->setObjectName(QStringLiteral("lblInstruction"));
 
-    btnSearch =
-        FormHelpers::button(QStringLiteral("SEARCH"), QStringLiteral("btnSearch"), QString(), this);
+    btnSearch = makeButton(QStringLiteral("SEARCH"), QStringLiteral("btnSearch"), QString(), this);
     btnSearch->setDefault(true);
-    btnCancel =
-        FormHelpers::button(QStringLiteral("CANCEL"), QStringLiteral("btnCancel"), QString(), this);
+    btnCancel = makeButton(QStringLiteral("CANCEL"), QStringLiteral("btnCancel"), QString(), this);
     connect(btnSearch, &QPushButton::clicked, this, &CustomerSearchDialog::btnSearchClick);
     connect(btnCancel, &QPushButton::clicked, this, &CustomerSearchDialog::btnCancelClick);
 

@@ -4,6 +4,7 @@
 #include "customers/extraemails.h"
 #include "customers/formhelpers.h"
 #include "data/datamodule.h"
+#include "ui/buttons.h"
 #include "ui/prompt.h"
 #include "ui/recordlistmodel.h"
 #include "ui/recordlistview.h"
@@ -37,14 +38,14 @@ ExtraEmailsDialog::ExtraEmailsDialog(DataModule *data, QWidget *parent) : QDialo
     gridEmails->verticalHeader()->hide();
     gridEmails->horizontalHeader()->setStretchLastSection(true);
 
-    btnInsert = FormHelpers::button(QStringLiteral("Insert"), QStringLiteral("btnInsert"),
-                                    QStringLiteral("insert email"), pnlBrowse);
-    btnEdit = FormHelpers::button(QStringLiteral("Edit"), QStringLiteral("btnEdit"),
-                                  QStringLiteral("edit email"), pnlBrowse);
-    btnDelete = FormHelpers::button(QStringLiteral("Delete"), QStringLiteral("btnDelete"),
-                                    QStringLiteral("delete email"), pnlBrowse);
-    btnClose = FormHelpers::button(QStringLiteral("Close"), QStringLiteral("btnClose"),
-                                   QStringLiteral("close window"), pnlBrowse);
+    btnInsert = makeButton(QStringLiteral("Insert"), QStringLiteral("btnInsert"),
+                           QStringLiteral("insert email"), pnlBrowse);
+    btnEdit = makeButton(QStringLiteral("Edit"), QStringLiteral("btnEdit"),
+                         QStringLiteral("edit email"), pnlBrowse);
+    btnDelete = makeButton(QStringLiteral("Delete"), QStringLiteral("btnDelete"),
+                           QStringLiteral("delete email"), pnlBrowse);
+    btnClose = makeButton(QStringLiteral("Close"), QStringLiteral("btnClose"),
+                          QStringLiteral("close window"), pnlBrowse);
     connect(btnInsert, &QPushButton::clicked, this, &ExtraEmailsDialog::btnInsertClick);
     connect(btnEdit, &QPushButton::clicked, this, &ExtraEmailsDialog::btnEditClick);
     connect(btnDelete, &QPushButton::clicked, this, &ExtraEmailsDialog::btnDeleteClick);
@@ -67,12 +68,12 @@ ExtraEmailsDialog::ExtraEmailsDialog(DataModule *data, QWidget *parent) : QDialo
     lblEditHeading->setObjectName(QStringLiteral("lblEditHeading"));
     eEmail = new CaseEdit(CaseEdit::Case::Lower, pnlEdit);
     FormHelpers::name(eEmail, QStringLiteral("eEmail"));
-    btnSave = FormHelpers::button(QStringLiteral("Save"), QStringLiteral("btnSave"),
-                                  QStringLiteral("save the customer email"), pnlEdit);
-    btnUpdate = FormHelpers::button(QStringLiteral("Update"), QStringLiteral("btnUpdate"),
-                                    QStringLiteral("update the customer email"), pnlEdit);
-    btnCancel = FormHelpers::button(QStringLiteral("Cancel"), QStringLiteral("btnCancel"),
-                                    QStringLiteral("cancel customer extras"), pnlEdit);
+    btnSave = makeButton(QStringLiteral("Save"), QStringLiteral("btnSave"),
+                         QStringLiteral("save the customer email"), pnlEdit);
+    btnUpdate = makeButton(QStringLiteral("Update"), QStringLiteral("btnUpdate"),
+                           QStringLiteral("update the customer email"), pnlEdit);
+    btnCancel = makeButton(QStringLiteral("Cancel"), QStringLiteral("btnCancel"),
+                           QStringLiteral("cancel customer extras"), pnlEdit);
     connect(btnSave, &QPushButton::clicked, this, &ExtraEmailsDialog::btnSaveClick);
     connect(btnUpdate, &QPushButton::clicked, this, &ExtraEmailsDialog::btnUpdateClick);
     connect(btnCancel, &QPushButton::clicked, this, &ExtraEmailsDialog::btnCancelClick);

@@ -1,7 +1,6 @@
 #include "customers/formhelpers.h"
 
 #include <QLabel>
-#include <QPushButton>
 
 namespace FormHelpers {
 
@@ -29,28 +28,22 @@ void name(QWidget *widget, const QString &objectName, const QString &hint,
         widget->setAccessibleName(accessibleName);
 }
 
-QPushButton *button(const QString &caption, const QString &objectName, const QString &hint,
-                    QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    QString accessible = caption;
-    accessible.remove(QLatin1Char('&'));
-    accessible.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    name(b, objectName, hint, accessible);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLabel *heading(const QString &text, const QString &objectName, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(objectName);
+    makeHeading(label);
+    return label;
+}
+
+void makeHeading(QLabel *label)
+{
+    // Relative to the desktop's font, so a form file can hold no fixed size.
     QFont f = label->font();
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.3);
     label->setFont(f);
     label->setAlignment(Qt::AlignCenter);
-    return label;
 }
 
 void setLabelColor(QLabel *label, const QColor &color)

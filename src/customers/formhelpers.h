@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QString>
 
-class QPushButton;
 class QLabel;
 class QWidget;
 
@@ -19,12 +18,10 @@ QLabel *fieldLabel(const QString &caption, QWidget *field, const QString &object
 void name(QWidget *widget, const QString &objectName, const QString &hint = QString(),
           const QString &accessibleName = QString());
 
-// A push button with its caption, name and hint; the caption is its accessible name.
-QPushButton *button(const QString &caption, const QString &objectName, const QString &hint,
-                    QWidget *parent);
-
 // A bold heading.
 QLabel *heading(const QString &text, const QString &objectName, QWidget *parent);
+// Makes an existing label a heading: bold, larger, centred.
+void makeHeading(QLabel *label);
 
 // The colour of a label's text.
 void setLabelColor(QLabel *label, const QColor &color);

@@ -1,76 +1,68 @@
 #include "settings/settingsbox.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include "ui_addressbox.h"
+#include "ui_contactbox.h"
+#include "ui_emailbox.h"
+#include "ui_namebox.h"
+#include "ui_otherbox.h"
 
-SettingsBox::SettingsBox(const QString &objectName, const QString &title, QWidget *parent)
-    : QGroupBox(title, parent)
+SettingsBox::SettingsBox(QWidget *parent) : QGroupBox(parent)
 {
-    setObjectName(objectName);
-    auto *layout = new QVBoxLayout(this);
-    form = new QFormLayout;
-    layout->addLayout(form);
-    auto *buttons = new QHBoxLayout;
-    save = new QPushButton(QStringLiteral("Save"), this);
-    cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    save->setAccessibleName(save->text());
-    cancel->setAccessibleName(cancel->text());
-    buttons->addStretch();
-    buttons->addWidget(save);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
     setVisible(false);
 }
 
-QString SettingsBox::hint(const QStringList &lines)
+void SettingsBox::setButtons(QPushButton *saveButton, QPushButton *cancelButton)
 {
-    return lines.join(QLatin1Char('\n'));
-}
-
-QLineEdit *SettingsBox::addEdit(const QString &caption, const QString &objectName,
-                                const QStringList &hintLines)
-{
-    auto *edit = new QLineEdit(this);
-    edit->setObjectName(objectName);
-    edit->setToolTip(hint(hintLines));
-    addRow(caption, edit);
-    lineEdits << edit;
-    return edit;
-}
-
-void SettingsBox::addRow(const QString &caption, QWidget *field, const QString &labelName)
-{
-    auto *label = new QLabel(caption, this);
-    if (!labelName.isEmpty())
-        label->setObjectName(labelName);
-    label->setBuddy(field);
-    if (field->accessibleName().isEmpty())
-        field->setAccessibleName(caption);
-    form->addRow(label, field);
-}
-
-void SettingsBox::addWidget(QWidget *widget)
-{
-    form->addRow(widget);
-}
-
-void SettingsBox::setButtons(const QString &saveName, const QString &saveHint,
-                             const QString &cancelName, const QString &cancelHint)
-{
-    save->setObjectName(saveName);
-    save->setToolTip(saveHint);
-    cancel->setObjectName(cancelName);
-    cancel->setToolTip(cancelHint);
+    save = saveButton;
+    cancel = cancelButton;
 }
 
 void SettingsBox::clearEdits()
 {
-    for (QLineEdit *e : lineEdits) {
+    for (QLineEdit *e : findChildren<QLineEdit *>()) {
         e->clear();
         e->setModified(false);
     }
 }
+
+NameBox::NameBox(QWidget *parent) : SettingsBox(parent), ui(std::make_unique<Ui::NameBox>())
+{
+    ui->setupUi(this);
+    setButtons(ui->btnSaveName, ui->btnCancelName);
+}
+
+NameBox::~NameBox() = default;
+
+AddressBox::AddressBox(QWidget *parent)
+    : SettingsBox(parent), ui(std::make_unique<Ui::AddressBox>())
+{
+    ui->setupUi(this);
+    setButtons(ui->btnSaveAddress, ui->btnCancelAddress);
+}
+
+AddressBox::~AddressBox() = default;
+
+OtherBox::OtherBox(QWidget *parent) : SettingsBox(parent), ui(std::make_unique<Ui::OtherBox>())
+{
+    ui->setupUi(this);
+    setButtons(ui->btnSaveOther, ui->btnCancelOther);
+}
+
+OtherBox::~OtherBox() = default;
+
+EmailBox::EmailBox(QWidget *parent) : SettingsBox(parent), ui(std::make_unique<Ui::EmailBox>())
+{
+    ui->setupUi(this);
+    setButtons(ui->btnSaveEmail, ui->btnCancelEmail);
+}
+
+EmailBox::~EmailBox() = default;
+
+ContactBox::ContactBox(QWidget *parent)
+    : SettingsBox(parent), ui(std::make_unique<Ui::ContactBox>())
+{
+    ui->setupUi(this);
+    setButtons(ui->btnSaveContact, ui->btnCancelContact);
+}
+
+ContactBox::~ContactBox() = default;

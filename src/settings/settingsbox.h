@@ -1,42 +1,86 @@
 #pragma once
 
 #include <QGroupBox>
-#include <QList>
-#include <QString>
 
-class QFormLayout;
-class QLineEdit;
+#include <memory>
+
 class QPushButton;
+namespace Ui {
+class NameBox;
+class AddressBox;
+class OtherBox;
+class EmailBox;
+class ContactBox;
+} // namespace Ui
 
 // One of the small edit boxes of the settings page: captioned edits over a
-// save and a cancel button. Hidden until the page opens it.
+// save and a cancel button, laid out in the box's form file. Hidden until the
+// page opens it.
 class SettingsBox : public QGroupBox
 {
     Q_OBJECT
 public:
-    SettingsBox(const QString &objectName, const QString &title, QWidget *parent = nullptr);
-
-    // An edit with its caption (the label is the edit's buddy and gives the
-    // accessible name) and hint; hint lines are joined with line breaks.
-    QLineEdit *addEdit(const QString &caption, const QString &objectName,
-                       const QStringList &hint = {});
-    // Any other control on a captioned row.
-    void addRow(const QString &caption, QWidget *field, const QString &labelName = QString());
-    void addWidget(QWidget *widget);
-
     QPushButton *saveButton() const { return save; }
     QPushButton *cancelButton() const { return cancel; }
-    void setButtons(const QString &saveName, const QString &saveHint, const QString &cancelName,
-                    const QString &cancelHint);
 
-    QList<QLineEdit *> edits() const { return lineEdits; }
+    // Empties every edit of the box and marks it unchanged.
     void clearEdits();
 
-    static QString hint(const QStringList &lines);
+protected:
+    explicit SettingsBox(QWidget *parent);
+    void setButtons(QPushButton *saveButton, QPushButton *cancelButton);
 
 private:
-    QFormLayout *form;
-    QPushButton *save;
-    QPushButton *cancel;
-    QList<QLineEdit *> lineEdits;
+    QPushButton *save = nullptr;
+    QPushButton *cancel = nullptr;
+};
+
+// The business name, registration numbers and VAT rate.
+class NameBox : public SettingsBox
+{
+    Q_OBJECT
+public:
+    explicit NameBox(QWidget *parent = nullptr);
+    ~NameBox() override;
+    const std::unique_ptr<Ui::NameBox> ui;
+};
+
+// The business address.
+class AddressBox : public SettingsBox
+{
+    Q_OBJECT
+public:
+    explicit AddressBox(QWidget *parent = nullptr);
+    ~AddressBox() override;
+    const std::unique_ptr<Ui::AddressBox> ui;
+};
+
+// Business hours, the charge rate and the default charging method.
+class OtherBox : public SettingsBox
+{
+    Q_OBJECT
+public:
+    explicit OtherBox(QWidget *parent = nullptr);
+    ~OtherBox() override;
+    const std::unique_ptr<Ui::OtherBox> ui;
+};
+
+// The outgoing mail account, with the import from the mail program.
+class EmailBox : public SettingsBox
+{
+    Q_OBJECT
+public:
+    explicit EmailBox(QWidget *parent = nullptr);
+    ~EmailBox() override;
+    const std::unique_ptr<Ui::EmailBox> ui;
+};
+
+// Phone numbers, e-mail and messenger names.
+class ContactBox : public SettingsBox
+{
+    Q_OBJECT
+public:
+    explicit ContactBox(QWidget *parent = nullptr);
+    ~ContactBox() override;
+    const std::unique_ptr<Ui::ContactBox> ui;
 };

@@ -70,11 +70,6 @@ protected:
 private:
     void buildValues();
     void buildBoxes();
-    void buildNameBox();
-    void buildAddressBox();
-    void buildOtherBox();
-    void buildEmailBox();
-    void buildContactBox();
     QToolButton *picture(const QString &name, const QString &hint, int icon);
     QLabel *value(const QString &field);
     QLineEdit *edit(const QString &name) const;

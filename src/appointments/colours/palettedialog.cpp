@@ -1,6 +1,7 @@
 #include "appointments/colours/palettedialog.h"
 
 #include "appointments/colours/palettefile.h"
+#include "ui/buttons.h"
 #include "ui/colorcombo.h"
 #include "ui/prompt.h"
 
@@ -17,15 +18,6 @@
 
 namespace {
 const QString OtherEntry = QStringLiteral("(Other...)");
-
-QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAccessibleName(caption);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLabel *label(const QString &caption, QWidget *buddy, QWidget *parent)
 {
@@ -68,11 +60,12 @@ PaletteDialog::PaletteDialog(const QString &directory, QWidget *parent)
     memo->setReadOnly(true);
     memo->setAccessibleName(QStringLiteral("Information"));
 
-    getColorMap = button(QStringLiteral("Get Color Map:"), QStringLiteral("btnGetColorMap"), this);
-    view = button(QStringLiteral("View"), QStringLiteral("btnView"), this);
-    save = button(QStringLiteral("Save"), QStringLiteral("btnSave"), this);
-    load = button(QStringLiteral("Load"), QStringLiteral("btnLoad"), this);
-    clear = button(QStringLiteral("Clear"), QStringLiteral("btnClear"), this);
+    getColorMap = makeButton(QStringLiteral("Get Color Map:"), QStringLiteral("btnGetColorMap"),
+                             QString(), this);
+    view = makeButton(QStringLiteral("View"), QStringLiteral("btnView"), QString(), this);
+    save = makeButton(QStringLiteral("Save"), QStringLiteral("btnSave"), QString(), this);
+    load = makeButton(QStringLiteral("Load"), QStringLiteral("btnLoad"), QString(), this);
+    clear = makeButton(QStringLiteral("Clear"), QStringLiteral("btnClear"), QString(), this);
 
     auto *grid = new QGridLayout;
     grid->addWidget(label(QStringLiteral("Colors:"), colors, this), 0, 0);

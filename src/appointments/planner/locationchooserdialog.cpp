@@ -2,6 +2,7 @@
 
 #include "data/sessionstate.h"
 #include "data/table.h"
+#include "ui/buttons.h"
 #include "ui/prompt.h"
 #include "ui/recordlistmodel.h"
 #include "ui/recordlistview.h"
@@ -20,17 +21,6 @@ namespace {
 
 const QString KeyField = QStringLiteral("ResourceUnique");
 const QString NameField = QStringLiteral("ResName");
-
-QPushButton *button(const QString &caption, const QString &name, const QString &hint,
-                    QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setToolTip(hint);
-    b->setAccessibleName(caption);
-    b->setAutoDefault(false);
-    return b;
-}
 
 } // namespace
 
@@ -63,17 +53,17 @@ LocationChooserDialog::LocationChooserDialog(Table *resourceTable, SessionState 
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    selectButton = button(QStringLiteral("SELECT"), QStringLiteral("btnSelect"),
-                          QStringLiteral("select the resource to use"), this);
-    auto *cancelButton = button(QStringLiteral("CANCEL"), QStringLiteral("btnCancel"),
-                                QStringLiteral("cancel selecting resource"), this);
+    selectButton = makeButton(QStringLiteral("SELECT"), QStringLiteral("btnSelect"),
+                              QStringLiteral("select the resource to use"), this);
+    auto *cancelButton = makeButton(QStringLiteral("CANCEL"), QStringLiteral("btnCancel"),
+                                    QStringLiteral("cancel selecting resource"), this);
     cancelButton->setDefault(true);
-    auto *newButton = button(QStringLiteral("NEW"), QStringLiteral("btnNew"),
-                             QStringLiteral("new resource"), this);
-    editButton = button(QStringLiteral("EDIT"), QStringLiteral("btnEdit"),
-                        QStringLiteral("edit the resource"), this);
-    deleteButton = button(QStringLiteral("DELETE"), QStringLiteral("btnDelete"),
-                          QStringLiteral("delete the resource"), this);
+    auto *newButton = makeButton(QStringLiteral("NEW"), QStringLiteral("btnNew"),
+                                 QStringLiteral("new resource"), this);
+    editButton = makeButton(QStringLiteral("EDIT"), QStringLiteral("btnEdit"),
+                            QStringLiteral("edit the resource"), this);
+    deleteButton = makeButton(QStringLiteral("DELETE"), QStringLiteral("btnDelete"),
+                              QStringLiteral("delete the resource"), this);
 
     // The name box for NEW and EDIT.
     editBox = new QWidget(this);
@@ -89,10 +79,10 @@ LocationChooserDialog::LocationChooserDialog(Table *resourceTable, SessionState 
         QStringLiteral("Specify the name of the resource. \nThis field cannot be blank."));
     nameEdit->setAccessibleName(QStringLiteral("Resource Name:"));
     nameLabel->setBuddy(nameEdit);
-    auto *saveRes = button(QStringLiteral("SAVE"), QStringLiteral("btnSaveRes"),
-                           QStringLiteral("save changes"), editBox);
-    auto *cancelRes = button(QStringLiteral("CANCEL"), QStringLiteral("btnCancelRes"),
-                             QStringLiteral("cancel edit"), editBox);
+    auto *saveRes = makeButton(QStringLiteral("SAVE"), QStringLiteral("btnSaveRes"),
+                               QStringLiteral("save changes"), editBox);
+    auto *cancelRes = makeButton(QStringLiteral("CANCEL"), QStringLiteral("btnCancelRes"),
+                                 QStringLiteral("cancel edit"), editBox);
     auto *editLayout = new QGridLayout(editBox);
     editLayout->addWidget(editTitle, 0, 0, 1, 3);
     editLayout->addWidget(nameLabel, 1, 0);

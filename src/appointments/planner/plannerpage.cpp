@@ -5,6 +5,7 @@
 #include "appointments/planner/plannerwidget.h"
 #include "data/clock.h"
 #include "data/sessionstate.h"
+#include "ui/buttons.h"
 #include "ui/prompt.h"
 
 #include <QButtonGroup>
@@ -17,20 +18,6 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-namespace {
-
-QPushButton *button(const QString &caption, const QString &name, const QString &hint,
-                    QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setToolTip(hint);
-    b->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
-    return b;
-}
-
-} // namespace
 
 PlannerPage::PlannerPage(Table *plannerTable, const QString &connectionName, SessionState *flags,
                          QWidget *parent)
@@ -57,9 +44,10 @@ PlannerPage::PlannerPage(Table *plannerTable, const QString &connectionName, Ses
     datePicker->setAccessibleName(QStringLiteral("choose day to display in editor"));
 
     previousButton =
-        button(QStringLiteral("<<"), QStringLiteral("btnPlannerPrevious"), QString(), this);
+        makeButton(QStringLiteral("<<"), QStringLiteral("btnPlannerPrevious"), QString(), this);
     previousButton->setAccessibleName(QStringLiteral("Previous"));
-    nextButton = button(QStringLiteral(">>"), QStringLiteral("btnPlannerNext"), QString(), this);
+    nextButton =
+        makeButton(QStringLiteral(">>"), QStringLiteral("btnPlannerNext"), QString(), this);
     nextButton->setAccessibleName(QStringLiteral("Next"));
 
     auto *top = new QHBoxLayout;
@@ -69,8 +57,8 @@ PlannerPage::PlannerPage(Table *plannerTable, const QString &connectionName, Ses
     for (int days : PlannerView::dayCounts()) {
         const QString caption =
             days == 1 ? QStringLiteral("1 DAY") : QStringLiteral("%1 DAYS").arg(days);
-        QPushButton *b = button(caption, QStringLiteral("btndays%1").arg(days),
-                                PlannerView::textsFor(days).hint, this);
+        QPushButton *b = makeButton(caption, QStringLiteral("btndays%1").arg(days),
+                                    PlannerView::textsFor(days).hint, this);
         connect(b, &QPushButton::clicked, this, [this, days] { btndaysClick(days); });
         top->addWidget(b);
     }
@@ -90,10 +78,10 @@ PlannerPage::PlannerPage(Table *plannerTable, const QString &connectionName, Ses
     top->addWidget(scaleBox);
     top->addStretch();
 
-    QPushButton *insert = button(QStringLiteral("INSERT"), QStringLiteral("btnInsert"),
-                                 QStringLiteral("Insert Appointment"), this);
-    QPushButton *print = button(QStringLiteral("PRINT"), QStringLiteral("btnPrint"),
-                                QStringLiteral("print out appointments"), this);
+    QPushButton *insert = makeButton(QStringLiteral("INSERT"), QStringLiteral("btnInsert"),
+                                     QStringLiteral("Insert Appointment"), this);
+    QPushButton *print = makeButton(QStringLiteral("PRINT"), QStringLiteral("btnPrint"),
+                                    QStringLiteral("print out appointments"), this);
     top->addWidget(insert);
     top->addWidget(print);
 

@@ -7,6 +7,7 @@
 #include "data/datamodule.h"
 #include "data/sessionstate.h"
 #include "ui/appwindows.h"
+#include "ui/buttons.h"
 #include "ui/prompt.h"
 
 #include <QDateEdit>
@@ -21,17 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton *button(const QString &caption, const QString &name, const QString &hint,
-                    QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setToolTip(hint);
-    b->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLabel *label(const QString &caption, const QString &name, QWidget *buddy, QWidget *parent)
 {
@@ -75,8 +65,8 @@ void PrintOutDialog::buildControls()
                            QStringLiteral("choose START day to display"), this);
     endDate =
         datePicker(QStringLiteral("EndDate"), QStringLiteral("choose END day to display"), this);
-    showResults = button(QStringLiteral("SHOW RESULTS"), QStringLiteral("btnShowResults"),
-                         QStringLiteral("show the results using the dates"), this);
+    showResults = makeButton(QStringLiteral("SHOW RESULTS"), QStringLiteral("btnShowResults"),
+                             QStringLiteral("show the results using the dates"), this);
 
     rows = new QStandardItemModel(0, 2, this);
     rows->setHorizontalHeaderLabels(
@@ -100,10 +90,10 @@ void PrintOutDialog::buildControls()
     totalBox->setToolTip(totalHint);
     totalBox->setMaximumWidth(80);
 
-    auto *print = button(QStringLiteral("&PRINT"), QStringLiteral("btnPrint"),
-                         QStringLiteral("print the events listed above"), this);
-    auto *cancel = button(QStringLiteral("CANCEL"), QStringLiteral("btnCancel"),
-                          QStringLiteral("cancel printing"), this);
+    auto *print = makeButton(QStringLiteral("&PRINT"), QStringLiteral("btnPrint"),
+                             QStringLiteral("print the events listed above"), this);
+    auto *cancel = makeButton(QStringLiteral("CANCEL"), QStringLiteral("btnCancel"),
+                              QStringLiteral("cancel printing"), this);
 
     auto *dates = new QHBoxLayout;
     dates->addWidget(
