@@ -10,6 +10,7 @@
 #include <functional>
 
 class SessionState;
+class TransactionGuard;
 
 // The data module: the one owner of every table object and named query, all on
 // one connection to quillory.db in the data directory (WAL journal). Windows
@@ -39,6 +40,8 @@ public:
     QSqlDatabase database() const;
     bool isConnected() const;
     QString lastError() const { return error; }
+    // A TransactionGuard is active on the connection.
+    bool inTransaction() const { return currentTransaction != nullptr; }
 
     // Sources of the values the record filters compare with. Without a
     // location source the location is "1"; without a customer key source the
@@ -81,6 +84,8 @@ public:
     NamedQuery *printOutEvents() const { return m_printOutEvents; }       // QueryPrinting
 
 private:
+    friend class TransactionGuard;
+
     Table *makeTable(const QString &fileName, const QString &name, const QString &index);
     NamedQuery *makeQuery(const QString &name);
     SqlFilter integerFilter(const QString &column, const QString &text) const;
@@ -111,4 +116,5 @@ private:
     QString error;
     std::function<QString()> locationSource;
     std::function<QString()> customerKeySource;
+    TransactionGuard *currentTransaction = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "data/namedquery.h"
 
+#include "data/datalog.h"
 #include "data/fieldconvert.h"
 #include "data/money.h"
 
@@ -471,5 +472,11 @@ QVariant NamedQuery::field(const QString &column) const
 
 QVariant NamedQuery::fieldAt(int row, const QString &column) const
 {
-    return rows.value(row, columnIndex(column));
+    const int c = columnIndex(column);
+    // A closed query has no columns to read; an open one without this column
+    // is read with a wrong name.
+    if (c < 0 && active)
+        qCWarning(lcData, "Query %s has no column \"%s\"", qPrintable(objectName()),
+                  qPrintable(column));
+    return rows.value(row, c);
 }

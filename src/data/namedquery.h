@@ -72,6 +72,7 @@ public:
     // column's natural type; text with case.
     bool locate(const QString &column, const QVariant &value);
 
+    // A name the open result does not have warns and reads as null.
     QVariant field(const QString &column) const;
     QVariant fieldAt(int row, const QString &column) const;
     QStringList fieldNames() const { return columns; }

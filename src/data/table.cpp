@@ -1,5 +1,6 @@
 #include "data/table.h"
 
+#include "data/datalog.h"
 #include "data/fieldconvert.h"
 
 #include <QScopeGuard>
@@ -25,6 +26,15 @@ constexpr int ConstraintPrimaryKey = 1555;
 constexpr int ConstraintUnique = 2067;
 
 } // namespace
+
+int Table::knownField(const QString &name) const
+{
+    const int i = def->fieldIndex(name);
+    if (i < 0)
+        qCWarning(lcData, "Table %s has no field \"%s\"", qPrintable(def->fileName),
+                  qPrintable(name));
+    return i;
+}
 
 Table::Table(const QString &fileName, QObject *parent)
     : QObject(parent), def(Schema::find(fileName))
@@ -441,7 +451,7 @@ qint64 Table::currentRowId() const
 
 QVariant Table::field(const QString &name) const
 {
-    const int i = def->fieldIndex(name);
+    const int i = knownField(name);
     if (i < 0)
         return QVariant();
     if (st == State::Edit || st == State::Insert)
@@ -462,7 +472,7 @@ QVariant Table::fieldAt(int row, const QString &name) const
     ensureRows();
     if (row == pos && st != State::Insert)
         return field(name);
-    const int i = def->fieldIndex(name);
+    const int i = knownField(name);
     if (i < 0 || row < 0 || row >= rowIds.size())
         return QVariant();
     if (otherRowId != rowIds[row]) {
@@ -478,7 +488,7 @@ bool Table::setField(const QString &name, const QVariant &value)
 {
     if (st != State::Edit && st != State::Insert)
         return fail(QStringLiteral("Table %1 is not in edit or insert mode.").arg(def->fileName));
-    const int i = def->fieldIndex(name);
+    const int i = knownField(name);
     if (i < 0)
         return fail(QStringLiteral("Field %1 not found in table %2.").arg(name, def->fileName));
     QVariant stored;

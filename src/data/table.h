@@ -103,7 +103,8 @@ public:
 
     // Field values in their natural types (see FieldConvert): QString, double,
     // qint64 (money in 1/10000, long integers), QDate, QTime, QDateTime, bool,
-    // QByteArray; a blank field is a null QVariant. Names match without case.
+    // QByteArray; a blank field is a null QVariant. Names match without case;
+    // an unknown name warns and reads as null.
     // A record read stays as read until the table moves, stores or is
     // refreshed: after changing rows through another object, call refresh().
     QVariant field(const QString &name) const;
@@ -142,6 +143,9 @@ signals:
     void rowsReset();
 
 private:
+    // The index of a field by name; a name the table does not have is a
+    // mistake in the calling code and warns.
+    int knownField(const QString &name) const;
     QString selectRowIdsSql(QVariantList *values, QString *filterError) const;
     QString orderBy() const;
     bool readRows(qint64 keepRowId, int fallbackRow, bool announce = true);

@@ -1,0 +1,185 @@
+#include "testdatabase.h"
+
+#include "data/checktables.h"
+#include "projectwarnings.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+// The table check runs once per test process; every test database starts
+// from a copy of its result.
+QString checkedStore()
+{
+    static QTemporaryDir prepared;
+    static const QString file = [] {
+        QString error;
+        if (!prepared.isValid() || !prepareDatabase(prepared.path(), &error))
+            qFatal("cannot prepare the test database: %s", qPrintable(error));
+        return QDir(prepared.path()).filePath(QStringLiteral("quillory.db"));
+    }();
+    return file;
+}
+
+QSqlQuery run(const QString &connection, const QString &sql, const QVariantList &values,
+              QString *error)
+{
+    QSqlQuery q(QSqlDatabase::database(connection));
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        *error = sql + QStringLiteral(": ") + q.lastError().text();
+    return q;
+}
+
+} // namespace
+
+TestDatabase::TestDatabase(Layout l, const QString &sideConnection) : layout(l)
+{
+    TestSupport::failOnProjectWarnings();
+    static QAtomicInt counter;
+    side = sideConnection.isEmpty()
+               ? QStringLiteral("test-side-%1").arg(counter.fetchAndAddRelaxed(1))
+               : sideConnection;
+    const QString source = checkedStore();
+    if (!dir.isValid() || !QDir().mkpath(dataDirectory()) || !QFile::copy(source, filePath()))
+        qFatal("cannot copy the test database into %s", qPrintable(dataDirectory()));
+    // A copy is read-only when the original was.
+    QFile::setPermissions(filePath(), QFile::ReadOwner | QFile::WriteOwner);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), side);
+    db.setDatabaseName(filePath());
+    if (!db.open())
+        qFatal("cannot open the test database: %s", qPrintable(db.lastError().text()));
+    // Setting up rows needs no durability.
+    exec(QStringLiteral("PRAGMA synchronous=OFF"));
+}
+
+TestDatabase::~TestDatabase()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(side, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(side);
+}
+
+QString TestDatabase::dataDirectory() const
+{
+    return layout == Layout::StartDirectory ? dir.filePath(QStringLiteral("data")) : dir.path();
+}
+
+QString TestDatabase::filePath() const
+{
+    return QDir(dataDirectory()).filePath(QStringLiteral("quillory.db"));
+}
+
+QSqlDatabase TestDatabase::sideDatabase() const
+{
+    return QSqlDatabase::database(side);
+}
+
+bool TestDatabase::exec(const QString &sql, const QVariantList &values)
+{
+    error.clear();
+    run(side, sql, values, &error);
+    return error.isEmpty();
+}
+
+QVariant TestDatabase::scalar(const QString &sql, const QVariantList &values)
+{
+    error.clear();
+    QSqlQuery q = run(side, sql, values, &error);
+    return error.isEmpty() && q.next() ? q.value(0) : QVariant();
+}
+
+QVariantMap TestDatabase::row(const QString &table, const QString &where,
+                              const QVariantList &values)
+{
+    error.clear();
+    QSqlQuery q = run(side,
+                      QStringLiteral("SELECT * FROM \"%1\"").arg(table) +
+                          (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) +
+                          QStringLiteral(" LIMIT 1"),
+                      values, &error);
+    QVariantMap map;
+    if (error.isEmpty() && q.next())
+        for (int i = 0; i < q.record().count(); ++i)
+            map.insert(q.record().fieldName(i), q.value(i));
+    return map;
+}
+
+int TestDatabase::count(const QString &table, const QString &where, const QVariantList &values)
+{
+    const QVariant n = scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table) +
+                                  (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
+                              values);
+    return n.isValid() ? n.toInt() : -1;
+}
+
+qint64 TestDatabase::insert(const QString &table, const QVariantMap &fields)
+{
+    return insert(table, fields.keys(), fields.values());
+}
+
+qint64 TestDatabase::insert(const QString &table, const QStringList &columns,
+                            const QVariantList &values)
+{
+    QStringList quoted;
+    for (const QString &c : columns)
+        quoted << QLatin1Char('"') + c + QLatin1Char('"');
+    const QString sql =
+        columns.isEmpty()
+            ? QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(table)
+            : QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                  .arg(table, quoted.join(QLatin1Char(',')),
+                       QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+    error.clear();
+    QSqlQuery q = run(side, sql, values, &error);
+    return error.isEmpty() ? q.lastInsertId().toLongLong() : -1;
+}
+
+namespace TestRows {
+
+QString timestamp(const QDateTime &at)
+{
+    return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QVariantMap customer(const QString &name)
+{
+    return {{QStringLiteral("BusinessName"), name}};
+}
+
+QVariantMap event(int location, const QString &plannerKey, qint64 customer, const QDateTime &start,
+                  const QDateTime &end)
+{
+    return {{QStringLiteral("LOCATIONKEY"), location},
+            {QStringLiteral("PLANNERKEY"), plannerKey},
+            {QStringLiteral("CUSTOMERunique"), customer},
+            {QStringLiteral("INVOICEnumber"), QString()},
+            {QStringLiteral("INVOICEbarcode"), QStringLiteral("12345678")},
+            {QStringLiteral("STARTTIME"), timestamp(start)},
+            {QStringLiteral("ENDTIME"), timestamp(end)},
+            {QStringLiteral("INVOICERAISED"), 0}};
+}
+
+QVariantMap invoice(const QString &number, const QDate &date, const QString &barcode,
+                    qint64 customer, qint64 costCount)
+{
+    const QString format = QStringLiteral("yyyy-MM-dd");
+    return {{QStringLiteral("InvNumber"), number},
+            {QStringLiteral("InvDate"), date.toString(format)},
+            {QStringLiteral("InvBarCode"), barcode},
+            {QStringLiteral("InvCustomerUnique"), customer},
+            {QStringLiteral("InvNumberSessions"), 1},
+            {QStringLiteral("InvCostTotal"), costCount},
+            {QStringLiteral("InvOverdueDate"), date.addDays(30).toString(format)}};
+}
+
+} // namespace TestRows
