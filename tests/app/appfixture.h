@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "data/checktables.h"
 #include "data/datamodule.h"
+#include "testdatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,23 +13,17 @@
 
 #include <memory>
 
-// A start directory in a temporary folder with a checked quillory.db under
+// A start directory in a temporary folder with the shared test database under
 // "data", a data module on it and a main window environment that names the
 // given printers.
 struct AppFixture
 {
-    QTemporaryDir dir;
+    TestDatabase db{TestDatabase::Layout::StartDirectory};
+    const QTemporaryDir &dir = db.folder();
     std::unique_ptr<DataModule> data;
 
-    AppFixture()
-    {
-        QString error;
-        if (!prepareDatabase(dataDirectory(), &error))
-            qFatal("prepareDatabase failed: %s", qPrintable(error));
-    }
-
-    QString startDirectory() const { return dir.path(); }
-    QString dataDirectory() const { return dir.filePath(QStringLiteral("data")); }
+    QString startDirectory() const { return db.rootPath(); }
+    QString dataDirectory() const { return db.dataDirectory(); }
 
     DataModule &module()
     {

@@ -2,18 +2,16 @@
 
 #include "data/datamodule.h"
 
+#include "testdatabase.h"
+
 #include <QDateTime>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QVariantMap>
 
 #include <memory>
 
-// A real quillory.db in a temporary folder, made by the table check, and the
-// data module opened on it. Rows
-// seeded here go in through SQL of their own, as another window would have
-// stored them.
+// A real quillory.db in a temporary folder (the shared test database) and the
+// data module opened on it. Rows seeded here go in through SQL of their own,
+// as another window would have stored them.
 class CustomerDb
 {
 public:
@@ -22,7 +20,7 @@ public:
 
     bool ok() const { return ready; }
     DataModule *data() const { return cm.get(); }
-    QString dataDirectory() const { return dir.path(); }
+    QString dataDirectory() const { return db.dataDirectory(); }
 
     // Opens the customer, booking-defaults and extra-address tables as the main
     // window does at creation.
@@ -41,10 +39,9 @@ public:
     QVariantMap row(const QString &table, const QString &where, const QVariantList &values = {});
 
 private:
-    QSqlQuery exec(const QString &sql, const QVariantList &values);
+    qint64 insert(const QString &table, const QVariantMap &fields);
 
-    QTemporaryDir dir;
-    QString connection;
+    TestDatabase db;
     std::unique_ptr<DataModule> cm;
     bool ready = false;
 };

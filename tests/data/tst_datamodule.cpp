@@ -266,6 +266,46 @@ private slots:
         QVERIFY(data->invoices()->setFiltered(true));
         QCOMPARE(values(data->invoices(), "InvNumber"), QStringList({"3", "1"}));
     }
+
+    // A misspelt field name is a mistake in the calling code: it warns (and
+    // the tests fail on such warnings) instead of reading as a blank field.
+    void unknownFieldNamesWarn_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("table field") << "field"
+                                     << R"(Table customer.DB has no field "BusinesName")";
+        QTest::newRow("table row") << "fieldAt"
+                                   << R"(Table customer.DB has no field "BusinesName")";
+        QTest::newRow("table setField") << "setField"
+                                        << R"(Table customer.DB has no field "BusinesName")";
+        QTest::newRow("query field") << "query"
+                                     << R"(Query QueryInvoice1 has no column "BusinesName")";
+    }
+    void unknownFieldNamesWarn()
+    {
+        QFETCH(QString, reader);
+        QFETCH(QString, warning);
+        addCustomers();
+        fx->insert("plandb", {"PLANNERKEY", "INVOICEbarcode"}, {"K", "12345678"});
+        Table *customers = data->customers();
+        QVERIFY(customers->open());
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+        if (reader == "field") {
+            QVERIFY(customers->field("BusinesName").isNull());
+        } else if (reader == "fieldAt") {
+            QVERIFY(customers->fieldAt(1, "BusinesName").isNull());
+        } else if (reader == "setField") {
+            QVERIFY(customers->edit());
+            QVERIFY(!customers->setField("BusinesName", "X"));
+            QCOMPARE(customers->lastError(),
+                     QStringLiteral("Field BusinesName not found in table customer.DB."));
+            customers->cancel();
+        } else {
+            QVERIFY(data->uninvoicedEvents()->open());
+            QVERIFY(data->uninvoicedEvents()->field("BusinesName").isNull());
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDataModule)

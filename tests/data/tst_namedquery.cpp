@@ -379,6 +379,7 @@ private slots:
         QCOMPARE(q->recNo(), 2);
         q->prior();
         QCOMPARE(q->recNo(), 1);
+        QTest::ignoreMessage(QtWarningMsg, R"(Query QueryInvoice1 has no column "no such column")");
         QVERIFY(!q->field("no such column").isValid());
         q->close();
         QVERIFY(!q->field("starttime").isValid());

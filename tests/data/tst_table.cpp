@@ -532,6 +532,7 @@ private slots:
         QVERIFY(!t->setField(QStringLiteral("InvNumberSessions"), QStringLiteral("twelve")));
         QVERIFY(t->lastError().contains(QStringLiteral("InvNumberSessions")));
         QVERIFY(!t->setField(QStringLiteral("InvDate"), QStringLiteral("31/31/2024")));
+        QTest::ignoreMessage(QtWarningMsg, R"(Table invoices.DB has no field "NoSuchField")");
         QVERIFY(!t->setField(QStringLiteral("NoSuchField"), 1));
     }
 

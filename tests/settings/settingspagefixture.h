@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/checktables.h"
 #include "data/datamodule.h"
 #include "data/sessionstate.h"
 #include "settings/settingspage.h"
+#include "testdatabase.h"
 #include "ui/scriptedprompt.h"
 
 #include <QAbstractButton>
@@ -22,7 +22,8 @@
 // window's EXIT button stood in by a plain button, and the scripted prompt.
 struct SettingsPageFixture
 {
-    QTemporaryDir dir;
+    TestDatabase db{TestDatabase::Layout::StartDirectory};
+    const QTemporaryDir &dir = db.folder();
     ScriptedPrompt prompt;
     SessionState flags;
     std::unique_ptr<DataModule> data;
@@ -31,22 +32,9 @@ struct SettingsPageFixture
 
     bool setUp()
     {
-        // Every fixture starts from a copy of one checked, empty database.
-        static QTemporaryDir prepared;
-        static bool ready = false;
-        QString error;
-        if (!ready && !prepareDatabase(prepared.path(), &error)) {
-            qWarning("%s", qPrintable(error));
-            return false;
-        }
-        ready = true;
-        if (!QDir().mkpath(dir.filePath(QStringLiteral("data"))) ||
-            !QFile::copy(prepared.filePath(QStringLiteral("quillory.db")),
-                         dir.filePath(QStringLiteral("data/quillory.db"))))
-            return false;
         Prompts::install(&prompt);
-        flags.startDirectory = dir.path();
-        data = std::make_unique<DataModule>(dir.filePath(QStringLiteral("data")));
+        flags.startDirectory = db.rootPath();
+        data = std::make_unique<DataModule>(db.dataDirectory());
         exit = std::make_unique<QPushButton>(QStringLiteral("EXIT"));
         page = std::make_unique<SettingsPage>(data.get(), &flags);
         page->setExitButton(exit.get());

@@ -36,6 +36,7 @@ public:
 
     // The temporary folder (the start directory with Layout::StartDirectory).
     QString rootPath() const { return dir.path(); }
+    const QTemporaryDir &folder() const { return dir; }
     QString dataDirectory() const;
     QString filePath() const; // quillory.db
 

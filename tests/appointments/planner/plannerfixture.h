@@ -1,66 +1,38 @@
 #pragma once
 
-#include "data/schema.h"
 #include "data/table.h"
+#include "testdatabase.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
-// A real quillory.db in a temporary folder with the tables the planner needs,
-// created from the table definitions, and table objects on it.
+// A real quillory.db in a temporary folder (the shared test database) and
+// table objects on it, on the same connection that sets up the rows.
 class PlannerFixture
 {
 public:
     explicit PlannerFixture(const QString &connection = QStringLiteral("planner-test"))
-        : name(connection)
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(dir.filePath(QStringLiteral("quillory.db")));
-        if (!db.open())
-            qFatal("cannot open the test database");
-        exec(QStringLiteral("PRAGMA synchronous=OFF")); // set-up needs no durability
-        for (const char *t : {"plandb", "resource", "tempdb", "settings"}) {
-            const TableDef *def = Schema::find(QString::fromLatin1(t));
-            exec(Schema::createTableSql(*def));
-            for (const QString &sql : Schema::createIndexSql(*def))
-                exec(sql);
-        }
-    }
-    ~PlannerFixture()
-    {
-        tables.clear();
-        QSqlDatabase::database(name).close();
-        QSqlDatabase::removeDatabase(name);
-    }
+        : database(TestDatabase::Layout::Flat, connection), name(connection)
+    {}
+    ~PlannerFixture() { tables.clear(); }
 
     QString connection() const { return name; }
-    QSqlDatabase db() const { return QSqlDatabase::database(name); }
+    QSqlDatabase db() const { return database.sideDatabase(); }
 
     bool exec(const QString &sql, const QVariantList &values = {})
     {
-        QSqlQuery q(db());
-        q.prepare(sql);
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        if (!q.exec()) {
-            qWarning("%s", qPrintable(sql));
-            return false;
-        }
-        return true;
+        if (database.exec(sql, values))
+            return true;
+        qWarning("%s", qPrintable(database.lastError()));
+        return false;
     }
 
     QVariant scalar(const QString &sql, const QVariantList &values = {})
     {
-        QSqlQuery q(db());
-        q.prepare(sql);
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        return q.exec() && q.next() ? q.value(0) : QVariant();
+        return database.scalar(sql, values);
     }
 
     // An open table object on the test database.
@@ -90,7 +62,7 @@ public:
     }
 
 private:
-    QTemporaryDir dir;
+    TestDatabase database;
     QString name;
     std::vector<std::unique_ptr<Table>> tables;
 };
