@@ -6,6 +6,8 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace {
 
 QString quoted(const QString &identifier)
@@ -136,8 +138,9 @@ bool Table::readRows(qint64 keepRowId, int fallbackRow)
     otherRowId = -1;
 
     int row = keepRowId >= 0 ? int(rowIds.indexOf(keepRowId)) : -1;
-    if (row < 0)
-        row = qBound(0, fallbackRow, int(rowIds.size()) - 1);
+    // An empty table has no row to fall back to (and no valid bounds).
+    if (row < 0 && !rowIds.isEmpty())
+        row = std::clamp(fallbackRow, 0, int(rowIds.size()) - 1);
     setPos(rowIds.isEmpty() ? -1 : row);
     atBof = pos <= 0;
     atEof = rowIds.isEmpty();
