@@ -1,10 +1,13 @@
 #include "data/table.h"
 
+#include "data/datalocation.h"
 #include "data/fieldconvert.h"
 
 #include <QSet>
 #include <QSqlError>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -128,6 +131,9 @@ bool Table::readRows(qint64 keepRowId, int fallbackRow)
     while (ok && q.step())
         ids.append(q.integer(0));
     if (!ok || q.hasError()) {
+        const int code = q.errorCode() & 0xff;
+        if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+            noteDamageSeen(db().databaseName());
         rowIds.clear();
         setPos(-1);
         atBof = atEof = true;
