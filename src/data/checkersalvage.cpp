@@ -2,6 +2,7 @@
 #include "data/checkerdb.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -293,32 +294,25 @@ int readableTables(const QString &file)
 // which most tables read. False when none reads.
 bool copyWithNewHeader(const QString &damagedFile, const QString &copy)
 {
-    QFile in(damagedFile);
-    const qint64 size = in.size();
-    if (size < 512 || !in.open(QIODevice::ReadOnly))
+    const qint64 size = QFileInfo(damagedFile).size();
+    QFile::remove(copy);
+    if (size < 512 || !QFile::copy(damagedFile, copy))
         return false;
+    auto writeHeader = [&](int pageSize) {
+        QFile out(copy);
+        return out.open(QIODevice::ReadWrite) && out.write(freshHeader(pageSize, size)) == 100;
+    };
     int best = 0, bestTables = 0;
     for (int pageSize = 512; pageSize <= 65536; pageSize *= 2) {
-        if (size % pageSize != 0)
+        if (size % pageSize != 0 || !writeHeader(pageSize))
             continue;
-        QFile::remove(copy);
-        if (!QFile::copy(damagedFile, copy))
-            return false;
-        QFile out(copy);
-        if (!out.open(QIODevice::ReadWrite) || out.write(freshHeader(pageSize, size)) != 100)
-            return false;
-        out.close();
         const int tables = readableTables(copy);
         if (tables > bestTables) {
             best = pageSize;
             bestTables = tables;
         }
     }
-    QFile::remove(copy);
-    if (!best || !QFile::copy(damagedFile, copy))
-        return false;
-    QFile out(copy);
-    return out.open(QIODevice::ReadWrite) && out.write(freshHeader(best, size)) == 100;
+    return best && writeHeader(best);
 }
 
 } // namespace
