@@ -14,14 +14,16 @@ StartupEnvironment StartupEnvironment::system()
     env.startDirectory = QDir::currentPath();
     // The tables are checked where the data module will open them.
     env.dataDirectory = ::dataDirectory(env.startDirectory);
-    env.tableCheck = [](const QString &directory) {
+    env.tableCheck = [](const QString &directory, TableCheckReport *report) {
         try {
-            CheckTables(checkOptions(directory, &DataCheckDialog::progressCallback));
+            CheckTables(checkOptions(directory, &DataCheckDialog::progressCallback),
+                        &report->notice);
             return true;
+        } catch (const CheckTablesError &e) {
+            report->problem = e.message();
         } catch (...) {
-            // Whatever went wrong, the user is told one fixed message.
-            return false;
         }
+        return false;
     };
     env.mainWindow = MainWindowEnvironment::system();
     env.splashPicture = QDir(env.startDirectory).filePath(QStringLiteral("pictures/splash.png"));

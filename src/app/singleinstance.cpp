@@ -8,6 +8,7 @@
 #include <QLocalSocket>
 #include <QMetaMethod>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QThread>
 
 namespace {
@@ -57,7 +58,9 @@ bool SingleInstance::tryLock()
     lock = std::make_unique<QLockFile>(lockFilePath());
     // Age alone never makes the lock stale: only a lock whose process is gone.
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
+    if (!lock->tryLock(0) && lock->error() == QLockFile::LockFailedError && !namesLiveCopy())
+        lock->tryLock(0);
+    if (!lock->isLocked()) {
         error = lock->error() == QLockFile::LockFailedError
                     ? QStringLiteral("Another copy is running")
                     : QStringLiteral("Cannot create the lock file %1").arg(lockFilePath());
@@ -73,6 +76,19 @@ bool SingleInstance::tryLock()
         error = server->errorString();
     connect(server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
     return true;
+}
+
+bool SingleInstance::namesLiveCopy()
+{
+    // QLockFile already takes over a lock whose process is gone. A lock that
+    // names no process (empty or garbled by a crash while it was written) or
+    // another host can never be released by anyone here: it goes too. The
+    // removal itself is refused while a running copy holds the file open.
+    qint64 pid = 0;
+    QString host, app;
+    if (lock->getLockInfo(&pid, &host, &app) && pid > 0 && host == QSysInfo::machineHostName())
+        return true;
+    return !lock->removeStaleLockFile();
 }
 
 void SingleInstance::onNewConnection()

@@ -14,8 +14,9 @@ class QLocalServer;
 //
 // The first copy holds the lock and listens from the moment it starts, so a
 // second copy started while the first is still starting up is heard too; the
-// request is kept until the first copy's main window exists. A lock left by a
-// copy that was killed is stale (its process is gone) and is taken over.
+// request is kept until the first copy's main window exists. A lock that does
+// not name a live copy on this host (its process is gone, or the file is
+// empty, garbled or from another host) is stale and is taken over.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -48,6 +49,9 @@ signals:
     void activationRequested();
 
 private:
+    // False when the lock file left in the way names no running copy here
+    // and was removed.
+    bool namesLiveCopy();
     void onNewConnection();
 
     QString name;

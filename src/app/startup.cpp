@@ -42,10 +42,18 @@ void Startup::setProgress(int value)
 
 void Startup::runTableCheck()
 {
-    const bool ok = env.tableCheck ? env.tableCheck(context.dataDirectory) : false;
+    TableCheckReport report;
+    const bool ok = env.tableCheck ? env.tableCheck(context.dataDirectory, &report) : false;
+    const QString &problem = report.problem;
+    checkNotice = ok ? report.notice : QString();
     if (!ok) {
         checkFailed = true;
-        Prompts::error(QString::fromLatin1(TableCheckFailedMessage));
+        // The fixed text first; below it what the check met (a lock, a full
+        // disk, a read-only folder...), so the user knows what to put right.
+        QString message = QString::fromLatin1(TableCheckFailedMessage);
+        if (!problem.isEmpty())
+            message += QStringLiteral("\n\n") + problem;
+        Prompts::error(message);
     }
 }
 
@@ -80,6 +88,9 @@ bool Startup::run()
         else if (made == context.mainWindow)
             ownedMainForm.reset(context.mainWindow);
     }
+    // Rows the check set aside are told once, when everything is ready.
+    if (!checkNotice.isEmpty())
+        Prompts::information(checkNotice);
     if (context.mainWindow)
         context.mainWindow->setSplash(splashWindow, [this](int value) {
             if (splashWindow)

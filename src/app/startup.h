@@ -16,14 +16,22 @@ inline constexpr char TableCheckFailedMessage[] =
     "There was a problem checking tables [QUILLORY:SPLASH]";
 inline constexpr char ApplicationTitle[] = "QUILLORY";
 
+struct TableCheckReport
+{
+    QString problem;
+    QString notice;
+};
+
 // What the start-up needs from the system; tests replace parts of it.
 struct StartupEnvironment
 {
     QString startDirectory; // the process's current directory
     QString dataDirectory;  // where the tables live; empty: start directory + "data"
     // Checks the tables of the data directory with the "Data Check" window;
-    // false when the check failed for any reason.
-    std::function<bool(const QString &dataDirectory)> tableCheck;
+    // false when the check failed for any reason, with what it met in
+    // report->problem when known (shown below the fixed message). A check that
+    // set rows aside says so in report->notice, shown once start-up is done.
+    std::function<bool(const QString &dataDirectory, TableCheckReport *report)> tableCheck;
     MainWindowEnvironment mainWindow;
     QString splashPicture; // empty: the built-in picture
 
@@ -66,6 +74,7 @@ private:
     QList<int> steps;
     QStringList created;
     bool checkFailed = false;
+    QString checkNotice;
 };
 
 // The program: one running copy, the start-up, the event loop.

@@ -1,6 +1,7 @@
 #include "data/checker.h"
 
 #include "data/checkerdb.h"
+#include "data/checkerrepair.h"
 #include "data/clock.h"
 #include "data/datalocation.h"
 #include "data/schema.h"
@@ -8,10 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QUuid>
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -22,17 +25,34 @@ template <typename T> const T *valueAt(const DefRecord &record, int i)
     return i < record.size() ? std::get_if<T>(&record[i]) : nullptr;
 }
 
-// Moves a database file and its journal files to a new name; the shared
-// memory file is only a cache and goes.
-bool moveDatabase(const QString &from, const QString &to)
+// Where each large table's next slice starts, one "table rowid" line each.
+QString scanFile(const QString &database)
 {
-    if (!QFile::rename(from, to))
-        return false;
-    const QString wal = from + QStringLiteral("-wal");
-    if (QFile::exists(wal))
-        QFile::rename(wal, to + QStringLiteral("-wal"));
-    QFile::remove(from + QStringLiteral("-shm"));
-    return true;
+    return database + QStringLiteral(".scan");
+}
+
+QHash<QString, qint64> readScanPositions(const QString &database)
+{
+    QHash<QString, qint64> positions;
+    QFile f(scanFile(database));
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : f.readAll().split('\n')) {
+            const QList<QByteArray> parts = line.trimmed().split(' ');
+            if (parts.size() == 2)
+                positions.insert(QString::fromUtf8(parts[0]), parts[1].toLongLong());
+        }
+    return positions;
+}
+
+void writeScanPositions(const QString &database, const QHash<QString, qint64> &positions)
+{
+    QSaveFile f(scanFile(database));
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    for (auto it = positions.cbegin(); it != positions.cend(); ++it)
+        if (it.value() > 0)
+            f.write(it.key().toUtf8() + ' ' + QByteArray::number(it.value()) + '\n');
+    f.commit();
 }
 
 } // namespace
@@ -124,9 +144,19 @@ void Checker::checkAll()
 {
     if (!ensureDataDirectory() || !openDatabase())
         return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        CheckerDb::readCatalog(db, &tablesBefore);
+    }
     for (int i = 0; i < registrations.size(); ++i)
         if (!checkTable(i + 1, registrations[i]))
             return;
+    const QString file = databaseFile(dataDirectory);
+    writeScanPositions(file, scanFrom);
+    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    setAside = CheckerDb::setAsideSummary(db, file, stamp(), tablesBefore);
+    if (thorough)
+        QFile::remove(damageSeenFile(file));
 }
 
 bool Checker::ensureDataDirectory()
@@ -142,7 +172,8 @@ bool Checker::ensureDataDirectory()
     }
     QTemporaryFile probe(dataDirectory + QStringLiteral("/.quillory-write-test-XXXXXX"));
     if (!probe.open()) {
-        error = QStringLiteral("The data directory %1 is not writable").arg(dataDirectory);
+        error = QStringLiteral("The data directory %1 is not writable (%2)")
+                    .arg(dataDirectory, probe.errorString());
         return false;
     }
     return true;
@@ -151,6 +182,21 @@ bool Checker::ensureDataDirectory()
 bool Checker::openDatabase()
 {
     const QString file = databaseFile(dataDirectory);
+    if (QFileInfo(file).isDir()) {
+        error = QStringLiteral("The database %1 is a folder, not a file").arg(file);
+        return false;
+    }
+    QString note;
+    const CheckerDb::Result resumed = CheckerRepair::resume(file, &note);
+    if (!resumed.ok) {
+        error = resumed.error;
+        return false;
+    }
+    if (!note.isEmpty() && !report(StatusRedo, 1, QFileInfo(file).fileName(), note))
+        return false;
+    thorough =
+        QFileInfo(file + QStringLiteral("-wal")).size() > 0 || QFile::exists(damageSeenFile(file));
+    scanFrom = readScanPositions(file);
     const CheckerDb::Result r = CheckerDb::open(connection, file);
     if (r.ok)
         return true;
@@ -189,15 +235,10 @@ bool Checker::repair(int current, const QString &name, const QString &problem)
                     .arg(problem, QFileInfo(aside).fileName())))
         return false;
     closeDatabase();
-    if (!moveDatabase(file, aside)) {
-        error = QStringLiteral("The damaged database could not be moved aside to %1").arg(aside);
-        return false;
-    }
     QStringList notes;
-    const QString fresh = file + QStringLiteral(".rebuild");
-    const CheckerDb::Result r = CheckerDb::salvage(aside, fresh, &notes);
-    if (!r.ok || !QFile::rename(fresh, file)) {
-        error = r.ok ? QStringLiteral("The rebuilt database could not be put in place") : r.error;
+    const CheckerDb::Result r = CheckerRepair::rebuild(file, aside, &notes);
+    if (!r.ok) {
+        error = r.error;
         return false;
     }
     repaired = true;
@@ -271,7 +312,9 @@ CheckerDb::Result Checker::bringToDefinition(int current, const TableDef &def)
         return r;
     const CheckerDb::Difference diff = CheckerDb::compare(def, catalog);
     if (diff != CheckerDb::Difference::Missing) {
-        r = CheckerDb::examine(db, def, FullCheckRowLimit);
+        r = CheckerDb::examine(db, def,
+                               thorough ? std::numeric_limits<qint64>::max() : FullCheckRowLimit,
+                               &scanFrom[def.name]);
         if (!r.ok)
             return r;
     }
@@ -287,7 +330,15 @@ CheckerDb::Result Checker::bringToDefinition(int current, const TableDef &def)
         if (!report(StatusModify, current, file,
                     QStringLiteral("Changing %1 to its new structure").arg(file)))
             break;
-        r = CheckerDb::restructure(db, def, catalog.value(def.name.toLower()), stamp(), &notes);
+        {
+            // A table copied into a new structure is backed up first (once a run).
+            const CheckerDb::StoredTable &stored = catalog.value(def.name.toLower());
+            if (!CheckerDb::detail::canChangeInPlace(def, stored,
+                                                     CheckerDb::detail::columnsOf(db, stored.name)))
+                r = CheckerDb::backup(db, databaseFile(dataDirectory), stamp());
+            if (r.ok)
+                r = CheckerDb::restructure(db, def, stored, stamp(), &notes);
+        }
         if (r.ok)
             report(StatusModify, current, file,
                    QStringLiteral("%1 changed: %2").arg(file, notes.join(QStringLiteral("; "))));
@@ -324,7 +375,9 @@ bool Checker::report(StatusKind kind, int current, const QString &name, const QS
 
 QString Checker::stamp() const
 {
-    return Clock::now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    if (runStamp.isEmpty())
+        runStamp = Clock::now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    return runStamp;
 }
 
 int GET(unsigned char *buffer, int capacity)

@@ -26,11 +26,16 @@ public:
     void receive(const DefRecord &record) override;
 
     QString errorText() const { return error; }
+    // After a run: what was set aside and where, for one message to the user.
+    QString notice() const { return setAside; }
     // True while a checker exists in this process.
     static bool running();
 
     // Tables with at most this many rows get a full structural check of their
-    // pages at every start; larger ones a light read of their first and last row.
+    // pages at every start; larger ones a light read of their first and last
+    // row and of the next slice of their rows (see CheckerDb::examine). Every
+    // table gets the full check when the last session did not close the
+    // database (its journal is still there) or met damage while it ran.
     static constexpr qint64 FullCheckRowLimit = 5000;
 
 private:
@@ -67,6 +72,11 @@ private:
     QString error;
     bool stopRequested = false;
     bool repaired = false;
+    bool thorough = false;
+    QHash<QString, qint64> scanFrom; // table -> rowid where the next slice starts
+    mutable QString runStamp;        // one stamp for everything one run names
+    QString setAside;
+    CheckerDb::Catalog tablesBefore; // what the file held when the check began
 };
 
 // Writes the checker's error text into buffer as a length byte followed by at

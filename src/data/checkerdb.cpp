@@ -1,5 +1,6 @@
 #include "data/checkerdb.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -55,8 +56,24 @@ Result failure(const QString &what, const QSqlError &error)
     Result r;
     r.ok = false;
     r.damaged = isDamage(error);
-    r.error = isBusy(error) ? what + QStringLiteral(": the database is locked by another program")
-                            : what + QStringLiteral(": ") + describe(error);
+    // The kinds a user can put right are named; the store's own words follow.
+    QString kind;
+    switch (primaryCode(error)) {
+    case 5: /*BUSY*/
+    case 6: /*LOCKED*/
+        kind = QStringLiteral("the database is locked by another program");
+        break;
+    case 8: /*READONLY*/
+        kind = QStringLiteral("the database cannot be written to");
+        break;
+    case 13: /*FULL*/
+        kind = QStringLiteral("the disk is full");
+        break;
+    default:
+        break;
+    }
+    r.error = kind.isEmpty() ? what + QStringLiteral(": ") + describe(error)
+                             : QStringLiteral("%1: %2 (%3)").arg(what, kind, describe(error));
     return r;
 }
 
@@ -137,7 +154,19 @@ Result open(const QString &connectionName, const QString &file)
         }
     }
     Catalog catalog;
-    return readCatalog(db, &catalog);
+    const Result r = readCatalog(db, &catalog);
+    if (!r.ok)
+        return r;
+    // A file the store can only read (or a full disk, or another program's
+    // lock) would pass every read and fail every save: write once now.
+    // Setting the user version to what it is changes no data.
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+        return failure(what, q.lastError());
+    const qint64 version = q.value(0).toLongLong();
+    q.finish();
+    if (!q.exec(QStringLiteral("PRAGMA user_version = %1").arg(version)))
+        return failure(what, q.lastError());
+    return {};
 }
 
 Result readCatalog(QSqlDatabase &db, Catalog *catalog)
@@ -178,7 +207,7 @@ Difference compare(const TableDef &def, const Catalog &catalog)
     return Difference::None;
 }
 
-Result examine(QSqlDatabase &db, const TableDef &def, qint64 fullCheckRowLimit)
+Result examine(QSqlDatabase &db, const TableDef &def, qint64 fullCheckRowLimit, qint64 *scanFrom)
 {
     const QString what = QStringLiteral("Table %1 could not be read").arg(def.fileName);
     QSqlQuery q(db);
@@ -209,7 +238,88 @@ Result examine(QSqlDatabase &db, const TableDef &def, qint64 fullCheckRowLimit)
         if (q.lastError().isValid())
             return failure(what, q.lastError());
     }
+    if (!scanFrom)
+        return {};
+    // Walking the rowids of the window through the table's own pages loads
+    // and checks every leaf and inner page that holds them.
+    if (!q.exec(QStringLiteral("SELECT count(*), max(r) FROM (SELECT rowid AS r FROM %1 NOT "
+                               "INDEXED WHERE rowid >= %2 ORDER BY rowid LIMIT %3)")
+                    .arg(quoted(def.name))
+                    .arg(*scanFrom)
+                    .arg(ScanRows)) ||
+        !q.next())
+        return failure(what, q.lastError());
+    const qint64 read = q.value(0).toLongLong(), last = q.value(1).toLongLong();
+    *scanFrom = read < ScanRows ? 0 : last + 1;
     return {};
+}
+
+QString backupFile(const QString &databaseFile, const QString &stamp)
+{
+    return databaseFile + QStringLiteral(".backup-") + stamp;
+}
+
+Result backup(QSqlDatabase &db, const QString &databaseFile, const QString &stamp)
+{
+    const QString target = backupFile(databaseFile, stamp);
+    if (QFileInfo::exists(target)) // one backup per check is enough
+        return {};
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    Result r;
+    QString path = part;
+    path.replace(QLatin1Char('\''), QLatin1String("''"));
+    if (!run(db, QStringLiteral("VACUUM INTO '%1'").arg(path), &r,
+             QStringLiteral("The database could not be backed up to %1").arg(target)) ||
+        !QFile::rename(part, target)) {
+        QFile::remove(part);
+        if (r.ok) {
+            r.ok = false;
+            r.error = QStringLiteral("The database could not be backed up to %1").arg(target);
+        }
+    }
+    return r;
+}
+
+QString setAsideSummary(QSqlDatabase &db, const QString &databaseFile, const QString &stamp,
+                        const Catalog &earlier)
+{
+    QSqlQuery q(db);
+    QStringList tables;
+    // The underscores of the names are meant literally: escaped for LIKE.
+    q.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                             "(name LIKE ? ESCAPE '\\' OR name LIKE ? ESCAPE '\\') ORDER BY name"));
+    q.addBindValue(QStringLiteral("%\\_rejected\\_") + stamp + QLatin1Char('%'));
+    q.addBindValue(QStringLiteral("%\\_dropped\\_") + stamp + QLatin1Char('%'));
+    if (q.exec())
+        while (q.next())
+            if (!earlier.contains(q.value(0).toString().toLower()))
+                tables << q.value(0).toString();
+    QStringList lines;
+    for (const QString &t : tables) {
+        const qint64 rows = scalar(db, QStringLiteral("SELECT count(*) FROM %1").arg(quoted(t)));
+        if (rows <= 0)
+            continue;
+        const bool dropped = t.contains(QLatin1String("_dropped_"));
+        const QString table =
+            t.left(t.indexOf(dropped ? QLatin1String("_dropped_") : QLatin1String("_rejected_")));
+        lines << (dropped
+                      ? QStringLiteral("%1: values of removed fields of %2 rows kept in table %3")
+                      : QStringLiteral("%1: %2 rows set aside in table %3"))
+                     .arg(table)
+                     .arg(rows)
+                     .arg(t);
+    }
+    if (lines.isEmpty())
+        return QString();
+    lines.prepend(QStringLiteral("Rows that could not be kept in their tables were set aside in "
+                                 "%1:")
+                      .arg(QFileInfo(databaseFile).fileName()));
+    const QString copy = backupFile(databaseFile, stamp);
+    lines << (QFileInfo::exists(copy)
+                  ? QStringLiteral("The database as it was before is kept in %1").arg(copy)
+                  : QStringLiteral("No backup was taken"));
+    return lines.join(QLatin1Char('\n'));
 }
 
 Result create(QSqlDatabase &db, const TableDef &def)

@@ -46,8 +46,14 @@ Result readCatalog(QSqlDatabase &db, Catalog *catalog);
 Difference compare(const TableDef &def, const Catalog &catalog);
 
 // Light or full look at one table. Tables with more rows than the limit get the
-// light look (first and last row readable) so a large store still starts quickly.
-Result examine(QSqlDatabase &db, const TableDef &def, qint64 fullCheckRowLimit);
+// light look (first and last row readable) so a large store still starts quickly;
+// with scanFrom, the light look also walks the next ScanRows rows from that
+// rowid on through the table's own pages, and scanFrom moves past them (back
+// to 0 at the end), so the pages of a large table are all read over some starts
+// (1,000,000 events in 40 starts, at a few milliseconds a start).
+inline constexpr qint64 ScanRows = 25000;
+Result examine(QSqlDatabase &db, const TableDef &def, qint64 fullCheckRowLimit,
+               qint64 *scanFrom = nullptr);
 
 Result create(QSqlDatabase &db, const TableDef &def);
 // Brings the secondary indexes (defined and extra) to the definition.
@@ -64,6 +70,20 @@ Result restructure(QSqlDatabase &db, const TableDef &def, const StoredTable &sto
 // Builds a fresh database file at freshFile holding every readable row of
 // every table of damagedFile (which is only read).
 Result salvage(const QString &damagedFile, const QString &freshFile, QStringList *notes);
+
+// A consistent copy of the whole database beside it, "quillory.db.backup-<stamp>",
+// taken through the store (so it holds every committed row, journal included).
+// Run outside any transaction, before a restructure that copies a table.
+QString backupFile(const QString &databaseFile, const QString &stamp);
+Result backup(QSqlDatabase &db, const QString &databaseFile, const QString &stamp);
+
+// What a check with this stamp set aside, for one message to the user: each
+// table of rows set aside ("<table>_rejected_<stamp>") or of values of removed
+// fields ("<table>_dropped_<stamp>") with its row count, and the backup taken.
+// Tables named in earlier are left out (they were there before the check).
+// Empty when nothing was set aside.
+QString setAsideSummary(QSqlDatabase &db, const QString &databaseFile, const QString &stamp,
+                        const Catalog &earlier);
 
 QString quoted(const QString &identifier);
 bool isBusy(const QSqlError &error);

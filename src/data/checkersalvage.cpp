@@ -2,11 +2,15 @@
 #include "data/checkerdb.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
 
+#include <sqlite3.h>
+
+#include <cstring>
 #include <limits>
 
 namespace CheckerDb {
@@ -25,10 +29,14 @@ public:
     {
         ids.setForwardOnly(true);
         row.setForwardOnly(true);
-        ids.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= ? ORDER BY rowid LIMIT %2")
+        // NOT INDEXED: the rows come from the table's own pages, so a damaged
+        // index (any index holds every rowid) never hides them.
+        ids.prepare(QStringLiteral(
+                        "SELECT rowid FROM %1 NOT INDEXED WHERE rowid >= ? ORDER BY rowid LIMIT %2")
                         .arg(quoted(table))
                         .arg(Batch));
-        row.prepare(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(quoted(table)));
+        row.prepare(
+            QStringLiteral("SELECT * FROM %1 NOT INDEXED WHERE rowid = ?").arg(quoted(table)));
         QStringList marks;
         for (int i = 0; i < columns; ++i)
             marks << QStringLiteral("?");
@@ -128,7 +136,10 @@ struct StoredObject
 
 } // namespace
 
-Result salvage(const QString &damagedFile, const QString &freshFile, QStringList *notes)
+// Copies every readable row of damagedFile into a new freshFile; false in
+// *readable when not even the list of tables could be read.
+static Result copyReadable(const QString &damagedFile, const QString &freshFile, QStringList *notes,
+                           bool *readable)
 {
     const QString tag = QUuid::createUuid().toString();
     const QString damagedName = QStringLiteral("quillory-damaged-") + tag;
@@ -155,10 +166,11 @@ Result salvage(const QString &damagedFile, const QString &freshFile, QStringList
                     objects.append({list.value(0).toString(), list.value(1).toString(),
                                     list.value(2).toString()});
         }
-        if (objects.isEmpty())
-            notes->append(QStringLiteral("no table could be read from the damaged file"));
+        *readable = !objects.isEmpty();
 
-        if (!fresh.open()) {
+        if (objects.isEmpty()) {
+            // nothing to copy: the caller tries another way in
+        } else if (!fresh.open()) {
             r = failure(what, fresh.lastError());
         } else {
             for (const StoredObject &o : objects) {
@@ -218,6 +230,119 @@ Result salvage(const QString &damagedFile, const QString &freshFile, QStringList
     }
     QSqlDatabase::removeDatabase(damagedName);
     QSqlDatabase::removeDatabase(freshName);
+    return r;
+}
+
+namespace {
+
+void putBigEndian(QByteArray *header, int at, quint32 value, int bytes)
+{
+    for (int i = bytes - 1; i >= 0; --i, value >>= 8)
+        (*header)[at + i] = char(value & 0xff);
+}
+
+// The first 100 bytes of a database file for the given page size and length.
+// The rest of page 1 (the list of tables) and every other page are untouched,
+// so the store can read them again. Free pages are no longer listed.
+QByteArray freshHeader(int pageSize, qint64 fileSize)
+{
+    QByteArray h(100, '\0');
+    std::memcpy(h.data(), "SQLite format 3", 16);
+    putBigEndian(&h, 16, pageSize == 65536 ? 1 : quint32(pageSize), 2);
+    h[18] = 1; // rollback journal: the journal of the damaged file is not used
+    h[19] = 1;
+    h[21] = 64;
+    h[22] = 32;
+    h[23] = 32;
+    putBigEndian(&h, 24, 1, 4);                            // change counter
+    putBigEndian(&h, 28, quint32(fileSize / pageSize), 4); // pages
+    putBigEndian(&h, 40, 1, 4);                            // schema cookie
+    putBigEndian(&h, 44, 4, 4);                            // schema format
+    putBigEndian(&h, 56, 1, 4);                            // UTF-8
+    putBigEndian(&h, 92, 1, 4);                            // page count valid
+    putBigEndian(&h, 96, quint32(sqlite3_libversion_number()), 4);
+    return h;
+}
+
+// How many tables of file the store can count the rows of.
+int readableTables(const QString &file)
+{
+    const QString name = QStringLiteral("quillory-header-") + QUuid::createUuid().toString();
+    int readable = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            QStringList tables;
+            if (q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+                while (q.next())
+                    tables << q.value(0).toString();
+            for (const QString &t : tables)
+                if (q.exec(QStringLiteral("SELECT count(*) FROM %1 NOT INDEXED").arg(quoted(t))))
+                    ++readable;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return readable;
+}
+
+// Writes a new header onto a copy of a file whose header is destroyed,
+// trying each page size the file's length allows and keeping the one under
+// which most tables read. False when none reads.
+bool copyWithNewHeader(const QString &damagedFile, const QString &copy)
+{
+    const qint64 size = QFileInfo(damagedFile).size();
+    QFile::remove(copy);
+    if (size < 512 || !QFile::copy(damagedFile, copy))
+        return false;
+    auto writeHeader = [&](int pageSize) {
+        QFile out(copy);
+        return out.open(QIODevice::ReadWrite) && out.write(freshHeader(pageSize, size)) == 100;
+    };
+    int best = 0, bestTables = 0;
+    for (int pageSize = 512; pageSize <= 65536; pageSize *= 2) {
+        if (size % pageSize != 0 || !writeHeader(pageSize))
+            continue;
+        const int tables = readableTables(copy);
+        if (tables > bestTables) {
+            best = pageSize;
+            bestTables = tables;
+        }
+    }
+    return best && writeHeader(best);
+}
+
+} // namespace
+
+Result salvage(const QString &damagedFile, const QString &freshFile, QStringList *notes)
+{
+    bool readable = false;
+    Result r = copyReadable(damagedFile, freshFile, notes, &readable);
+    if (!r.ok || readable)
+        return r;
+    // The list of tables is out of reach: most often the file's first bytes
+    // are gone while its pages are whole.
+    const QString copy = freshFile + QStringLiteral(".header");
+    if (copyWithNewHeader(damagedFile, copy)) {
+        r = copyReadable(copy, freshFile, notes, &readable);
+        if (r.ok && readable)
+            notes->prepend(QStringLiteral("the file header was rebuilt"));
+    }
+    QFile::remove(copy);
+    QFile::remove(copy + QStringLiteral("-journal"));
+    if (r.ok && !readable) {
+        // Nothing to keep: an empty file, which the check fills with empty tables.
+        QFile empty(freshFile);
+        if (!empty.open(QIODevice::WriteOnly)) {
+            r.ok = false;
+            r.error = QStringLiteral("The database could not be rebuilt: ") + empty.errorString();
+            return r;
+        }
+        notes->append(QStringLiteral("no table could be read from the damaged file"));
+    }
     return r;
 }
 

@@ -7,6 +7,12 @@
 
 void CheckTables(const CheckOptions &options)
 {
+    QString notice;
+    CheckTables(options, &notice);
+}
+
+void CheckTables(const CheckOptions &options, QString *notice)
+{
     if (options.isEmpty() || !std::holds_alternative<bool>(options.first()))
         throw CheckTablesError(QStringLiteral("CheckTables invalid parameter"));
     // The checker is part of the program; only one check runs at a time, and
@@ -27,6 +33,7 @@ void CheckTables(const CheckOptions &options)
         } catch (...) {
             failure = std::current_exception();
         }
+        *notice = checker.notice();
         unsigned char buffer[256];
         GET(buffer, 255);
         errorText = QString::fromUtf8(reinterpret_cast<const char *>(buffer + 1), buffer[0]);

@@ -29,6 +29,9 @@ private:
 using CheckOptions = DefRecord;
 
 void CheckTables(const CheckOptions &options);
+// The same; after a successful check *notice says which rows were set aside
+// where (empty when none were).
+void CheckTables(const CheckOptions &options, QString *notice);
 
 // Convenience for callers: the options for a data directory and a callback.
 CheckOptions checkOptions(const QString &dataDirectory, ProgressCallback callback);

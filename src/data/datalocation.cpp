@@ -3,6 +3,7 @@
 #include "dbprep/engineconfig.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -27,4 +28,15 @@ QString dataDirectory(const QString &startDirectory)
 QString databaseFile(const QString &dataDirectory)
 {
     return QDir::cleanPath(dataDirectory + QStringLiteral("/quillory.db"));
+}
+
+QString damageSeenFile(const QString &databaseFile)
+{
+    return databaseFile + QStringLiteral(".damage-seen");
+}
+
+void noteDamageSeen(const QString &databaseFile)
+{
+    QFile mark(damageSeenFile(databaseFile));
+    mark.open(QIODevice::WriteOnly);
 }

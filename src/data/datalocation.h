@@ -11,3 +11,9 @@ QString dataDirectory(const QString &startDirectory);
 
 // The one database file in a data directory.
 QString databaseFile(const QString &dataDirectory);
+
+// A file beside the database whose presence says that a session met a
+// damaged page while reading; the next start then checks every table whole
+// and offers the repair.
+QString damageSeenFile(const QString &databaseFile);
+void noteDamageSeen(const QString &databaseFile);

@@ -1,5 +1,6 @@
 #include "data/table.h"
 
+#include "data/datalocation.h"
 #include "data/datalog.h"
 #include "data/fieldconvert.h"
 
@@ -7,6 +8,10 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -141,6 +146,9 @@ bool Table::readRows(qint64 keepRowId, int fallbackRow, bool announce)
     while (ok && q.step())
         ids.append(q.integer(0));
     if (!ok || q.hasError()) {
+        const int code = q.errorCode() & 0xff;
+        if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+            noteDamageSeen(db().databaseName());
         rowIds.clear();
         setPos(-1);
         atBof = atEof = true;
@@ -151,8 +159,9 @@ bool Table::readRows(qint64 keepRowId, int fallbackRow, bool announce)
     otherRowId = -1;
 
     int row = keepRowId >= 0 ? int(rowIds.indexOf(keepRowId)) : -1;
-    if (row < 0)
-        row = qBound(0, fallbackRow, int(rowIds.size()) - 1);
+    // An empty table has no row to fall back to (and no valid bounds).
+    if (row < 0 && !rowIds.isEmpty())
+        row = std::clamp(fallbackRow, 0, int(rowIds.size()) - 1);
     setPos(rowIds.isEmpty() ? -1 : row);
     atBof = pos <= 0;
     atEof = rowIds.isEmpty();

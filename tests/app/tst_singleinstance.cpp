@@ -1,6 +1,7 @@
 #include "app/singleinstance.h"
 #include "testsupport.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -17,6 +18,9 @@ private slots:
     void lockNameIsTheProgramNameInCapitals();
     void secondCopyIsRefused();
     void staleLockOfAKilledCopyIsTakenOver();
+    void leftoverLockFileIsTakenOver_data();
+    void leftoverLockFileIsTakenOver();
+    void garbledLockOfARunningCopyIsKept();
     void secondCopyBringsTheFirstForward();
     void requestDuringStartUpIsKept();
     void staleSocketFileDoesNotStopListening();
@@ -67,6 +71,53 @@ void TestSingleInstance::staleLockOfAKilledCopyIsTakenOver()
     SingleInstance next(QStringLiteral("QUILLORY"), dir.path());
     QVERIFY2(next.tryLock(), qPrintable(next.errorText()));
     QVERIFY(next.errorText().isEmpty());
+}
+
+void TestSingleInstance::leftoverLockFileIsTakenOver_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("garbage") << QByteArray("\x01\xff\x00zz\n\n", 7);
+    QTest::newRow("pid only") << QByteArray("12");
+    // A live process of this host, but the lock says another host.
+    QTest::newRow("another host") << QByteArray::number(QCoreApplication::applicationPid()) +
+                                         "\nQUILLORY\nsomewhere-else\n";
+}
+
+void TestSingleInstance::leftoverLockFileIsTakenOver()
+{
+    QFETCH(QByteArray, contents);
+    QTemporaryDir dir;
+    {
+        QFile left(dir.filePath(QStringLiteral("QUILLORY.lock")));
+        QVERIFY(left.open(QIODevice::WriteOnly));
+        left.write(contents);
+    }
+    SingleInstance next(QStringLiteral("QUILLORY"), dir.path());
+    QVERIFY2(next.tryLock(), qPrintable(next.errorText()));
+    QVERIFY(next.isPrimary());
+    // The lock now names this copy, and a further copy is refused.
+    SingleInstance third(QStringLiteral("QUILLORY"), dir.path());
+    QVERIFY(!third.tryLock());
+    QCOMPARE(third.errorText(), QStringLiteral("Another copy is running"));
+}
+
+void TestSingleInstance::garbledLockOfARunningCopyIsKept()
+{
+    QTemporaryDir dir;
+    QProcess holder;
+    QVERIFY(startHolder(holder, dir.path(), QStringLiteral("QUILLORY")));
+    {
+        QFile lock(dir.filePath(QStringLiteral("QUILLORY.lock")));
+        QVERIFY(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        lock.write("garbled");
+    }
+    // The running copy still holds the file: it is not taken from it.
+    SingleInstance second(QStringLiteral("QUILLORY"), dir.path());
+    QVERIFY(!second.tryLock());
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("QUILLORY.lock"))));
+    holder.kill();
+    holder.waitForFinished();
 }
 
 void TestSingleInstance::secondCopyBringsTheFirstForward()

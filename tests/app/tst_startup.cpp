@@ -12,15 +12,21 @@
 #include "customers/customerdialog.h"
 #include "customers/customersearchdialog.h"
 #include "customers/extraemailsdialog.h"
+#include "data/checktables.h"
 #include "data/datacheckdialog.h"
 #include "ui/scriptedprompt.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QProcess>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,6 +42,7 @@ private slots:
     void startsOnAFreshWorkspace();
     void titleIsSetAfterTheCheck();
     void failedCheckEndsBeforeAnyWindow();
+    void rowsSetAsideAreToldOnceReady();
     void unusableDataDirectory_data();
     void unusableDataDirectory();
     void noPrinterEndsAfterAllWindows();
@@ -48,7 +55,7 @@ private:
     std::unique_ptr<QTemporaryDir> tmp;
     QTemporaryDir &dir() { return *tmp; }
     StartupEnvironment environment(const QStringList &printers = {QStringLiteral("PDF")});
-    static bool realCheck(const QString &dataDirectory);
+    static bool realCheck(const QString &dataDirectory, TableCheckReport *report);
 };
 
 void TestStartup::init()
@@ -64,12 +71,14 @@ void TestStartup::cleanup()
     tmp.reset();
 }
 
-bool TestStartup::realCheck(const QString &dataDirectory)
+bool TestStartup::realCheck(const QString &dataDirectory, TableCheckReport *report)
 {
     try {
-        CheckTables(checkOptions(dataDirectory, &DataCheckDialog::progressCallback));
+        CheckTables(checkOptions(dataDirectory, &DataCheckDialog::progressCallback),
+                    &report->notice);
         return true;
-    } catch (...) {
+    } catch (const CheckTablesError &e) {
+        report->problem = e.message();
         return false;
     }
 }
@@ -151,10 +160,10 @@ void TestStartup::titleIsSetAfterTheCheck()
     QString titleDuringCheck = QStringLiteral("not called");
     bool splashShownDuringCheck = false;
     Startup *running = nullptr;
-    env.tableCheck = [&](const QString &data) {
+    env.tableCheck = [&](const QString &data, TableCheckReport *report) {
         titleDuringCheck = QGuiApplication::applicationDisplayName();
         splashShownDuringCheck = running && running->splash() && running->splash()->isVisible();
-        return realCheck(data);
+        return realCheck(data, report);
     };
     Startup startup(env);
     running = &startup;
@@ -168,7 +177,7 @@ void TestStartup::titleIsSetAfterTheCheck()
 void TestStartup::failedCheckEndsBeforeAnyWindow()
 {
     StartupEnvironment env = environment();
-    env.tableCheck = [](const QString &) {
+    env.tableCheck = [](const QString &, TableCheckReport *) {
         return false;
     };
     Startup startup(env);
@@ -181,33 +190,121 @@ void TestStartup::failedCheckEndsBeforeAnyWindow()
     QVERIFY(!startup.mainWindow());
 }
 
+namespace {
+
+// Makes a file or folder unwritable, for the super-user too where the file
+// system allows (the immutable attribute); false when it stays writable.
+bool makeUnwritable(const QString &path, bool folder)
+{
+    QFile::setPermissions(path, folder ? QFile::ReadOwner | QFile::ExeOwner : QFile::ReadOwner);
+    if (::geteuid() == 0)
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path});
+    if (folder) {
+        QFile probe(QDir(path).filePath(QStringLiteral("probe")));
+        const bool writable = probe.open(QIODevice::WriteOnly);
+        probe.remove();
+        return !writable;
+    }
+    QFile probe(path);
+    return !probe.open(QIODevice::WriteOnly | QIODevice::Append);
+}
+
+void makeWritable(const QString &path)
+{
+    if (::geteuid() == 0)
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace
+
+void TestStartup::rowsSetAsideAreToldOnceReady()
+{
+    StartupEnvironment env = environment();
+    const QString notice = QStringLiteral("plandb: 2 rows set aside in table plandb_rejected_x");
+    env.tableCheck = [notice](const QString &data, TableCheckReport *report) {
+        const bool ok = realCheck(data, report);
+        report->notice = notice;
+        return ok;
+    };
+    Startup startup(env);
+    QVERIFY(startup.run());
+    // Once, after every window's own start-up messages.
+    QCOMPARE(prompt->messages().count(notice), 1);
+    QCOMPARE(prompt->messages().last(), notice);
+    QCOMPARE(prompt->messageCalls().last().request.kind, MessageKind::Information);
+    QVERIFY(startup.mainWindow());
+}
+
 void TestStartup::unusableDataDirectory_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("data is a file") << "file";
-    QTest::newRow("read-only start directory") << "readonly";
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("data is a file") << "file"
+                                    << "is not a folder";
+    QTest::newRow("database is a folder") << "database folder"
+                                          << "quillory.db is a folder, not a file";
+    QTest::newRow("read-only data folder") << "readonly folder"
+                                           << "is not writable";
+    QTest::newRow("read-only database") << "readonly database"
+                                        << "cannot be written to";
+    QTest::newRow("database locked") << "locked"
+                                     << "locked by another program";
 }
 
+// Each way the data cannot be used is refused at start-up, and the message
+// says which it was below the fixed text.
 void TestStartup::unusableDataDirectory()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString data = dir().filePath(QStringLiteral("data"));
+    const QString database = QDir(data).filePath(QStringLiteral("quillory.db"));
+    if (kind != QLatin1String("file"))
+        QVERIFY(prepareDatabase(data));
+    QString unwritable;
+    auto restore = qScopeGuard([&] {
+        if (!unwritable.isEmpty())
+            makeWritable(unwritable);
+    });
+    QSqlDatabase locker;
     if (kind == QLatin1String("file")) {
-        QFile blocker(dir().filePath(QStringLiteral("data")));
+        QFile blocker(data);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.write("keep me");
+    } else if (kind == QLatin1String("database folder")) {
+        QVERIFY(QFile::remove(database));
+        QVERIFY(QDir().mkpath(database));
+    } else if (kind == QLatin1String("locked")) {
+        locker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
+        locker.setDatabaseName(database);
+        QVERIFY(locker.open());
+        QSqlQuery q(locker);
+        QVERIFY(q.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")));
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO customer (BusinessName) VALUES ('A')")));
     } else {
-        if (::geteuid() == 0)
-            QSKIP("file permissions do not bind the super-user");
-        QVERIFY(QFile::setPermissions(dir().path(), QFile::ReadOwner | QFile::ExeOwner));
+        unwritable = kind == QLatin1String("readonly folder") ? data : database;
+        if (!makeUnwritable(unwritable, unwritable == data))
+            QSKIP("this file system cannot make a file read-only for this user");
     }
-    Startup startup(environment());
-    QVERIFY(!startup.run());
-    QFile::setPermissions(dir().path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QCOMPARE(prompt->messages(),
-             QStringList{"There was a problem checking tables [QUILLORY:SPLASH]"});
-    QVERIFY(!startup.mainWindow());
+    {
+        Startup startup(environment());
+        QVERIFY(!startup.run());
+        QVERIFY(!startup.mainWindow());
+    }
+    if (locker.isOpen())
+        locker.close();
+    locker = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+
+    QCOMPARE(prompt->messages().size(), 1);
+    const QString message = prompt->messages().first();
+    QVERIFY2(message.startsWith(
+                 QStringLiteral("There was a problem checking tables [QUILLORY:SPLASH]\n\n")),
+             qPrintable(message));
+    QVERIFY2(message.contains(reason), qPrintable(message));
     if (kind == QLatin1String("file")) {
-        QFile blocker(dir().filePath(QStringLiteral("data")));
+        QFile blocker(data);
         QVERIFY(blocker.open(QIODevice::ReadOnly));
         QCOMPARE(blocker.readAll(), QByteArray("keep me"));
     }

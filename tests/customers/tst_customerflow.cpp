@@ -60,8 +60,8 @@ void TestCustomerFlow::init()
     prompt = std::make_unique<ScriptedPrompt>();
     StartupEnvironment env;
     env.startDirectory = dir->path();
-    env.tableCheck = [](const QString &data) {
-        return prepareDatabase(data);
+    env.tableCheck = [](const QString &data, TableCheckReport *report) {
+        return prepareDatabase(data, &report->problem);
     };
     const QString start = dir->path();
     env.mainWindow.printerNames = [] {

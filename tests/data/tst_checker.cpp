@@ -332,6 +332,42 @@ private slots:
             QVERIFY2(r.kind <= StatusVerify, qPrintable(r.table + QLatin1Char(' ') + r.action));
     }
 
+    // A copying restructure backs the database up first; once the check is
+    // done one notice names what was set aside, where, and the backup.
+    void setAsideRowsAreToldWithTheBackup()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(prepareDatabase(tmp.path()));
+        TableDef old = *Schema::find(QStringLiteral("plandb"));
+        old.fields[0] = {"LOCATIONKEY", FieldType::Alpha, 10};
+        old.checks.removeFirst();
+        QVERIFY(replaceTable(tmp.path(), old,
+                             {"INSERT INTO plandb (LOCATIONKEY, PLANNERKEY) VALUES ('3', '{a}')",
+                              "INSERT INTO plandb (LOCATIONKEY, PLANNERKEY) VALUES ('abc', '{b}')",
+                              "INSERT INTO plandb (LOCATIONKEY, PLANNERKEY) VALUES ('x', '{c}')"}));
+        const QString file = databaseFile(tmp.path());
+
+        QString notice;
+        CheckTables(checkOptions(tmp.path(), &record), &notice);
+        const QString backup = file + QStringLiteral(".backup-") + stamp;
+        QCOMPARE(notice.split(QLatin1Char('\n')),
+                 QStringList({"Rows that could not be kept in their tables were set aside in "
+                              "quillory.db:",
+                              "plandb: 2 rows set aside in table plandb_rejected_" + stamp,
+                              "The database as it was before is kept in " + backup}));
+        {
+            // The backup is the database as it was: every row, old structure.
+            Db copy(backup);
+            QCOMPARE(copy.rows(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+            QCOMPARE(copy.rows(QStringLiteral("SELECT LOCATIONKEY FROM plandb ORDER BY 1")),
+                     QStringLiteral("3;abc;x"));
+        }
+
+        // A check with nothing to set aside says nothing.
+        CheckTables(checkOptions(tmp.path(), &record), &notice);
+        QCOMPARE(notice, QString());
+    }
+
     // A row stored before a field was added reads the field's default from
     // the table's statement: changing that default later must not change it.
     void laterDefaultChangeKeepsValuesOfOlderRows()
