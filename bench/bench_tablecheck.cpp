@@ -4,6 +4,7 @@
 #include "benchworkspace.h"
 #include "data/checktables.h"
 #include "data/datalocation.h"
+#include "data/schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,5 +127,87 @@ void BM_CheckTables_RestructureEvents(benchmark::State &state)
     QDir(dataDir).removeRecursively();
 }
 BENCHMARK(BM_CheckTables_RestructureEvents)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// Fresh copy of the workspace database in the scratch folder, with the given
+// statements run on it (not timed).
+bool scratchCopy(const QString &dataDir, const QStringList &statements, QString *error)
+{
+    QDir(dataDir).removeRecursively();
+    QDir().mkpath(dataDir);
+    return QFile::copy(databaseFile(BenchWorkspace::dataDirectory()), databaseFile(dataDir)) &&
+           execOn(databaseFile(dataDir), statements, error);
+}
+
+// The events table stored with its key compared without case, a difference
+// that no change in place can keep: the check copies every row into a table
+// of the defined structure and builds its indexes again.
+void BM_CheckTables_CopyEvents(benchmark::State &state)
+{
+    const QString dataDir =
+        QDir(BenchWorkspace::scratchDirectory()).filePath(QStringLiteral("data"));
+    QString error;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool ready =
+            scratchCopy(dataDir,
+                        {QStringLiteral("PRAGMA writable_schema=ON"),
+                         QStringLiteral("UPDATE sqlite_schema SET sql = replace(sql, '\"SUBJECT\" "
+                                        "VARCHAR(50)', '\"SUBJECT\" VARCHAR(50) COLLATE NOCASE') "
+                                        "WHERE type = 'table' AND name = 'plandb'"),
+                         QStringLiteral("PRAGMA writable_schema=OFF")},
+                        &error);
+        if (!ready) {
+            state.SkipWithError(qPrintable(QStringLiteral("No altered copy: ") + error));
+            break;
+        }
+        state.ResumeTiming();
+        const bool checked = runCheck(dataDir, &error);
+        state.PauseTiming();
+        qint64 rows = -1;
+        if (checked)
+            execOn(databaseFile(dataDir), {QStringLiteral("SELECT COUNT(*) FROM plandb")}, &error,
+                   &rows);
+        state.ResumeTiming();
+        if (!checked || rows != BenchWorkspace::facts().events) {
+            state.SkipWithError(
+                qPrintable(QStringLiteral("Copy failed (%1 rows kept): %2").arg(rows).arg(error)));
+            break;
+        }
+    }
+    QDir(dataDir).removeRecursively();
+}
+BENCHMARK(BM_CheckTables_CopyEvents)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The yardstick for the case above: the store's own copy of the events table
+// into the defined structure and the rebuilding of its indexes, in one
+// transaction, with nothing converted or checked.
+void BM_SqliteCopyAndReindexEvents(benchmark::State &state)
+{
+    const QString dataDir =
+        QDir(BenchWorkspace::scratchDirectory()).filePath(QStringLiteral("data"));
+    const TableDef &def = *Schema::find(QStringLiteral("plandb"));
+    QStringList job{QStringLiteral("PRAGMA journal_mode=WAL"),
+                    QStringLiteral("BEGIN"),
+                    Schema::createTableSql(def, QStringLiteral("plandb_copy")),
+                    QStringLiteral("INSERT INTO plandb_copy SELECT * FROM plandb ORDER BY rowid"),
+                    QStringLiteral("DROP TABLE plandb"),
+                    QStringLiteral("ALTER TABLE plandb_copy RENAME TO plandb")};
+    job << Schema::createIndexSql(def) << QStringLiteral("COMMIT");
+    QString error;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!scratchCopy(dataDir, {}, &error)) {
+            state.SkipWithError(qPrintable(QStringLiteral("No copy: ") + error));
+            break;
+        }
+        state.ResumeTiming();
+        if (!execOn(databaseFile(dataDir), job, &error)) {
+            state.SkipWithError(qPrintable(error));
+            break;
+        }
+    }
+    QDir(dataDir).removeRecursively();
+}
+BENCHMARK(BM_SqliteCopyAndReindexEvents)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 } // namespace

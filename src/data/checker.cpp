@@ -5,6 +5,7 @@
 #include "data/clock.h"
 #include "data/datalocation.h"
 #include "data/schema.h"
+#include "data/sqlitestatement.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,10 +16,21 @@
 
 #include <cstring>
 #include <limits>
+#include <utility>
+
+#include <sqlite3.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
 Checker *instance = nullptr;
+int pumpInterval = Checker::DefaultPumpInterval;
+
+// Steps of the store's virtual machine between two looks at the clock.
+constexpr int PumpSteps = 1000;
 
 template <typename T> const T *valueAt(const DefRecord &record, int i)
 {
@@ -67,6 +79,43 @@ Checker::~Checker()
     closeDatabase();
     if (instance == this)
         instance = nullptr;
+}
+
+void Checker::setPumpInterval(int milliseconds)
+{
+    pumpInterval = milliseconds;
+}
+
+void Checker::installPump()
+{
+    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    if (sqlite3 *handle = SqliteStatement::handle(db))
+        sqlite3_progress_handler(
+            handle, PumpSteps,
+            [](void *checker) { return static_cast<Checker *>(checker)->pump() ? 0 : 1; }, this);
+    sincePump.start();
+}
+
+bool Checker::pump()
+{
+    if (stopRequested || pumpFailure)
+        return false;
+    if (!haveLastReport || pumping || sincePump.elapsed() < pumpInterval)
+        return true;
+    pumping = true;
+    bool goOn = false;
+    // The callback runs inside the store's statement: nothing may unwind
+    // through it. A failure stops the statement and is raised once it is out.
+    try {
+        goOn = callback(&lastReport);
+    } catch (...) {
+        pumpFailure = std::current_exception();
+    }
+    pumping = false;
+    sincePump.restart();
+    if (!goOn && !pumpFailure)
+        stopRequested = true;
+    return goOn;
 }
 
 bool Checker::running()
@@ -198,8 +247,10 @@ bool Checker::openDatabase()
         QFileInfo(file + QStringLiteral("-wal")).size() > 0 || QFile::exists(damageSeenFile(file));
     scanFrom = readScanPositions(file);
     const CheckerDb::Result r = CheckerDb::open(connection, file);
-    if (r.ok)
+    if (r.ok) {
+        installPump();
         return true;
+    }
     closeDatabase();
     if (r.damaged)
         return repair(1, QFileInfo(file).fileName(), r.error);
@@ -216,6 +267,12 @@ void Checker::closeDatabase()
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);
+    // Give the pages the check cached back to the system, not only to the
+    // allocator, so the session runs at its normal size afterwards.
+    sqlite3_release_memory(std::numeric_limits<int>::max());
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 bool Checker::repair(int current, const QString &name, const QString &problem)
@@ -249,6 +306,8 @@ bool Checker::repair(int current, const QString &name, const QString &problem)
     const CheckerDb::Result reopened = CheckerDb::open(connection, file);
     if (!reopened.ok)
         error = reopened.error;
+    else
+        installPump();
     return reopened.ok;
 }
 
@@ -288,6 +347,8 @@ bool Checker::checkTable(int current, const Registration &registration)
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         const CheckerDb::Result r = bringToDefinition(current, def);
+        if (pumpFailure)
+            std::rethrow_exception(std::exchange(pumpFailure, nullptr));
         if (r.ok)
             return !stopRequested;
         if (stopRequested)
@@ -339,20 +400,36 @@ CheckerDb::Result Checker::bringToDefinition(int current, const TableDef &def)
             if (r.ok)
                 r = CheckerDb::restructure(db, def, stored, stamp(), &notes);
         }
-        if (r.ok)
-            report(StatusModify, current, file,
-                   QStringLiteral("%1 changed: %2").arg(file, notes.join(QStringLiteral("; "))));
+        if (!r.ok ||
+            !report(StatusModify, current, file,
+                    QStringLiteral("%1 changed: %2").arg(file, notes.join(QStringLiteral("; ")))))
+            break;
+        // A change made in place keeps the stored indexes: one missing or
+        // changed as well is rebuilt in the same run.
+        r = CheckerDb::readCatalog(db, &catalog);
+        if (r.ok && CheckerDb::compare(def, catalog) == CheckerDb::Difference::Indexes)
+            r = rebuildIndexes(current, def, catalog.value(def.name.toLower()));
         break;
     case CheckerDb::Difference::Indexes:
-        if (!report(StatusRedo, current, file,
-                    QStringLiteral("Rebuilding the indexes of %1").arg(file)))
-            break;
-        r = CheckerDb::syncIndexes(db, def, catalog.value(def.name.toLower()), &notes);
-        if (r.ok)
-            report(StatusRedo, current, file,
-                   QStringLiteral("%1: %2").arg(file, notes.join(QStringLiteral(", "))));
+        r = rebuildIndexes(current, def, catalog.value(def.name.toLower()));
         break;
     }
+    return r;
+}
+
+CheckerDb::Result Checker::rebuildIndexes(int current, const TableDef &def,
+                                          const CheckerDb::StoredTable &stored)
+{
+    const QString &file = def.fileName;
+    if (!report(StatusRedo, current, file,
+                QStringLiteral("Rebuilding the indexes of %1").arg(file)))
+        return {};
+    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    QStringList notes;
+    const CheckerDb::Result r = CheckerDb::syncIndexes(db, def, stored, &notes);
+    if (r.ok)
+        report(StatusRedo, current, file,
+               QStringLiteral("%1: %2").arg(file, notes.join(QStringLiteral(", "))));
     return r;
 }
 
@@ -367,6 +444,9 @@ bool Checker::report(StatusKind kind, int current, const QString &name, const QS
     record.current = current;
     setShortText(record.tableName, name);
     setShortText(record.action, action);
+    lastReport = record;
+    haveLastReport = kind != StatusStart && kind != StatusFinish && kind != StatusDamaged;
+    sincePump.restart();
     if (callback(&record))
         return true;
     stopRequested = true;

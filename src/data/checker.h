@@ -4,10 +4,13 @@
 #include "data/defstream.h"
 #include "data/statusrecord.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+
+#include <exception>
 
 // The table checker. It takes the record stream through DEF: the options,
 // the table registrations, then the run record, during which it calls each
@@ -38,6 +41,12 @@ public:
     // database (its journal is still there) or met damage while it ran.
     static constexpr qint64 FullCheckRowLimit = 5000;
 
+    // While the store works on a table the last progress report is sent again
+    // at this interval, so the window stays responsive and a request to stop
+    // interrupts the work, rolling the table back. Tests set 0 (every step).
+    static constexpr int DefaultPumpInterval = 100; // milliseconds
+    static void setPumpInterval(int milliseconds);
+
 private:
     struct Registration
     {
@@ -52,6 +61,8 @@ private:
     bool checkTable(int current, const Registration &registration);
     // Verifies one table and creates, restructures or re-indexes it as needed.
     CheckerDb::Result bringToDefinition(int current, const TableDef &def);
+    CheckerDb::Result rebuildIndexes(int current, const TableDef &def,
+                                     const CheckerDb::StoredTable &stored);
     bool decode(const Registration &registration, TableDef *def);
     bool ensureDataDirectory();
     bool openDatabase();
@@ -61,6 +72,11 @@ private:
     // Sends one progress report; false when the user asked to stop.
     bool report(StatusKind kind, int current, const QString &name, const QString &action);
     QString stamp() const;
+    // Calls pump() from within the store's work on the checker's connection.
+    void installPump();
+    // Sends the last report again when the interval has passed; false to
+    // interrupt the statement running.
+    bool pump();
 
     bool haveOptions = false;
     QString dataDirectory;
@@ -77,6 +93,11 @@ private:
     mutable QString runStamp;        // one stamp for everything one run names
     QString setAside;
     CheckerDb::Catalog tablesBefore; // what the file held when the check began
+    StatusRecord lastReport{};
+    bool haveLastReport = false;
+    bool pumping = false;
+    QElapsedTimer sincePump;
+    std::exception_ptr pumpFailure;
 };
 
 // Writes the checker's error text into buffer as a length byte followed by at

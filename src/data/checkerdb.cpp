@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -108,6 +109,22 @@ QString uniqueTableName(QSqlDatabase &db, const QString &base)
     }
 }
 
+bool isWithoutRowid(const QString &sql)
+{
+    static const QRegularExpression tail(QStringLiteral("\\)\\s*WITHOUT\\s+ROWID\\s*$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return tail.match(sql).hasMatch();
+}
+
+QString storedSql(QSqlDatabase &db, const QString &table)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(
+        "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+    q.addBindValue(table);
+    return q.exec() && q.next() ? q.value(0).toString() : QString();
+}
+
 } // namespace detail
 
 using namespace detail;
@@ -212,7 +229,11 @@ Result examine(QSqlDatabase &db, const TableDef &def, qint64 fullCheckRowLimit, 
     const QString what = QStringLiteral("Table %1 could not be read").arg(def.fileName);
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT max(rowid) FROM %1").arg(quoted(def.name))))
+    // A table stored without rowids (not as this program creates them) is
+    // counted instead; the restructure that follows gives it rowids again.
+    const bool rowids = !isWithoutRowid(storedSql(db, def.name));
+    if (!q.exec(rowids ? QStringLiteral("SELECT max(rowid) FROM %1").arg(quoted(def.name))
+                       : QStringLiteral("SELECT count(*) FROM %1").arg(quoted(def.name))))
         return failure(what, q.lastError());
     const qint64 rows = q.next() ? q.value(0).toLongLong() : 0;
     q.finish();
@@ -230,8 +251,10 @@ Result examine(QSqlDatabase &db, const TableDef &def, qint64 fullCheckRowLimit, 
         return {};
     }
     for (const char *order : {"ASC", "DESC"}) {
-        if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid %2 LIMIT 1")
-                        .arg(quoted(def.name), QLatin1String(order))))
+        if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY %2 %3 LIMIT 1")
+                        .arg(quoted(def.name),
+                             rowids ? QStringLiteral("rowid") : QStringLiteral("1"),
+                             QLatin1String(order))))
             return failure(what, q.lastError());
         while (q.next()) {
         }

@@ -123,6 +123,10 @@ Result failure(const QString &what, const QSqlError &error);
 bool run(QSqlDatabase &db, const QString &sql, Result *result, const QString &what);
 bool createIndexes(QSqlDatabase &db, const TableDef &def, Result *result);
 QString uniqueTableName(QSqlDatabase &db, const QString &base);
+// Whether a CREATE TABLE statement stores its rows without rowids.
+bool isWithoutRowid(const QString &sql);
+// The CREATE TABLE statement of a stored table; empty when there is none.
+QString storedSql(QSqlDatabase &db, const QString &table);
 } // namespace detail
 
 } // namespace CheckerDb

@@ -3,6 +3,7 @@
 // are touched, so even a very large table changes in moments.
 #include "data/checkerdb.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -49,6 +50,92 @@ QString columnDefinition(const TableDef &def, int i)
     return sql.mid(open + 4, close - open - 4).split(QStringLiteral(",\n  ")).value(i);
 }
 
+// The parts of a CREATE TABLE statement between its outer parentheses, split
+// at the commas that stand outside parentheses and quotes; what follows the
+// closing parenthesis (WITHOUT ROWID, STRICT) comes back in tail.
+QStringList statementItems(const QString &sql, QString *tail)
+{
+    QStringList items;
+    const int open = sql.indexOf(QLatin1Char('('));
+    if (open < 0)
+        return items;
+    int depth = 0;
+    QChar quote;
+    QString item;
+    for (int i = open + 1; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('`') ||
+                   c == QLatin1Char('[')) {
+            quote = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            if (depth-- == 0) {
+                items << item.simplified();
+                *tail = sql.mid(i + 1).simplified();
+                return items;
+            }
+        } else if (c == QLatin1Char(',') && depth == 0) {
+            items << item.simplified();
+            item.clear();
+            continue;
+        }
+        item += c;
+    }
+    return {}; // no closing parenthesis: not a statement this code understands
+}
+
+bool isConstraint(const QString &item)
+{
+    static const char *const words[] = {"PRIMARY ", "UNIQUE", "CHECK", "FOREIGN ", "CONSTRAINT "};
+    for (const char *w : words)
+        if (item.startsWith(QLatin1String(w), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// A column as the table's statement writes it, less what a change in place
+// may alter: the size of a text field, the default and the minimum.
+QString columnShape(const QString &item)
+{
+    static const QRegularExpression size(QStringLiteral("^(\\S+ (VARCHAR|MEMOTEXT))\\(\\d+\\)"));
+    static const QRegularExpression dflt(
+        QStringLiteral(" DEFAULT ('([^']|'')*'|-?[0-9.]+)(?= CHECK|$)"));
+    static const QRegularExpression check(QStringLiteral(" CHECK \\(.*\\)$"));
+    QString s = item;
+    s.replace(size, QStringLiteral("\\1"));
+    s.remove(check);
+    s.remove(dflt);
+    return s;
+}
+
+// Whether the stored statement and the definition agree on everything a
+// change in place keeps: each stored column's name, type family, collation
+// and key part, the table's key with its order and collation, no other
+// constraint, and rows stored with a rowid. A stored key with a collation or
+// order of its own has an index built in that order; swapping the statement
+// under it would leave the index out of step with its rows.
+bool sameShape(const TableDef &def, const StoredTable &stored, int storedColumns)
+{
+    QString storedTail, definedTail;
+    const QStringList have = statementItems(stored.sql, &storedTail);
+    const QStringList want = statementItems(Schema::createTableSql(def), &definedTail);
+    if (have.isEmpty() || !storedTail.isEmpty() || have.size() < storedColumns)
+        return false;
+    for (int i = 0; i < storedColumns; ++i)
+        if (isConstraint(have[i]) || columnShape(have[i]) != columnShape(want.value(i)))
+            return false;
+    QStringList storedConstraints = have.mid(storedColumns);
+    QStringList definedConstraints;
+    for (const QString &item : want)
+        if (isConstraint(item))
+            definedConstraints << item;
+    return storedConstraints == definedConstraints;
+}
+
 } // namespace
 
 QList<Column> columnsOf(QSqlDatabase &db, const QString &table)
@@ -89,7 +176,9 @@ StoreTuning::StoreTuning(QSqlDatabase &database)
     : db(database), cacheSize(scalar(database, QStringLiteral("PRAGMA cache_size")))
 {
     QSqlQuery q(db);
-    q.exec(QStringLiteral("PRAGMA cache_size=-262144")); // 256 MB while copying
+    // 64 MB while copying: the copy reads and writes in rowid order, so a
+    // larger cache saves little and stays with the process afterwards.
+    q.exec(QStringLiteral("PRAGMA cache_size=-65536"));
     q.exec(QStringLiteral("PRAGMA threads=2"));
 }
 
@@ -118,7 +207,7 @@ bool canChangeInPlace(const TableDef &def, const StoredTable &stored, const QLis
     for (qsizetype i = old.size(); i < def.fields.size(); ++i)
         if (pk[i] != 0 || def.fields[i].type == FieldType::AutoInc)
             return false;
-    return true;
+    return sameShape(def, stored, int(old.size()));
 }
 
 Result changeInPlace(QSqlDatabase &db, const TableDef &def, const StoredTable &stored,

@@ -1,6 +1,9 @@
 // Restructuring a table and rebuilding a damaged database file, keeping rows.
 #include "data/checkerdb.h"
 
+#include "data/fieldconvert.h"
+#include "data/sqlitestatement.h"
+
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -8,53 +11,110 @@
 
 #include <limits>
 
+#include <sqlite3.h>
+
 namespace CheckerDb {
 
 using namespace detail;
 
 namespace {
 
-bool realAffinity(const QString &type)
+bool isTextType(FieldType t)
 {
-    return type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("FLOA")) ||
-           type.contains(QLatin1String("DOUB"));
+    return t == FieldType::Alpha || t == FieldType::Memo;
+}
+
+QVariant argument(sqlite3_value *value)
+{
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+        return QVariant::fromValue<qint64>(sqlite3_value_int64(value));
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(value);
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(value)),
+                                 sqlite3_value_bytes(value));
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_value_blob(value)),
+                          sqlite3_value_bytes(value));
+    default:
+        return QVariant();
+    }
+}
+
+// Arguments: the value, the old and new field type codes, the new field size.
+bool convertArguments(sqlite3_value **argv, QVariant *converted)
+{
+    const FieldDef from{QString(), FieldType(sqlite3_value_int(argv[1])), 0};
+    const FieldDef to{QString(), FieldType(sqlite3_value_int(argv[2])), sqlite3_value_int(argv[3])};
+    return FieldConvert::convertStored(from, to, argument(argv[0]), converted);
+}
+
+// quillory_convert(value, from, to, size): the value in the new field's form
+// (blank when it has none).
+void convertFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    QVariant v;
+    if (!convertArguments(argv, &v) || v.isNull()) {
+        sqlite3_result_null(context);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        sqlite3_result_double(context, v.toDouble());
+        break;
+    case QMetaType::QString: {
+        const QByteArray text = v.toString().toUtf8();
+        sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray blob = v.toByteArray();
+        sqlite3_result_blob(context, blob.constData(), int(blob.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default:
+        sqlite3_result_int64(context, v.toLongLong());
+    }
+}
+
+// quillory_convertible(value, from, to, size): 1 when the value keeps its
+// meaning in the new field, else 0.
+void convertibleFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    QVariant v;
+    sqlite3_result_int(context, convertArguments(argv, &v) ? 1 : 0);
+}
+
+bool registerConversions(QSqlDatabase &db)
+{
+    sqlite3 *handle = SqliteStatement::handle(db);
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    return handle &&
+           sqlite3_create_function_v2(handle, "quillory_convert", 4, flags, nullptr,
+                                      &convertFunction, nullptr, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function_v2(handle, "quillory_convertible", 4, flags, nullptr,
+                                      &convertibleFunction, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 // The value of an old column in the new field's form, and the condition under
-// which that conversion loses nothing.
+// which that conversion keeps the value's meaning. Text to text is cut in SQL;
+// every other change of type goes through the value conversion.
 std::pair<QString, QString> conversion(const FieldDef &field, const Column &old)
 {
     const QString x = quoted(old.name);
     if (old.type.compare(Schema::declaredType(field), Qt::CaseInsensitive) == 0)
         return {x, QString()};
-    const QString exactInteger = QStringLiteral("(%1 IS NULL OR CAST(%1 AS INTEGER) = %1)").arg(x);
-    switch (field.type) {
-    case FieldType::Alpha:
-        return {QStringLiteral("substr(CAST(%1 AS TEXT), 1, %2)").arg(x).arg(field.size), {}};
-    case FieldType::Memo:
-    case FieldType::Date:
-    case FieldType::Timestamp:
-        return {QStringLiteral("CAST(%1 AS TEXT)").arg(x), {}};
-    case FieldType::Graphic:
+    FieldType from = FieldType::Alpha; // an unknown declared type: take its values as they are
+    FieldConvert::typeFromDeclared(old.type, &from);
+    if (isTextType(from) && field.type == FieldType::Alpha)
+        return {QStringLiteral("substr(%1, 1, %2)").arg(x).arg(field.size), {}};
+    if (isTextType(from) && field.type == FieldType::Memo)
         return {x, {}};
-    case FieldType::Number:
-        if (old.type == QLatin1String("MONEYINT"))
-            return {QStringLiteral("(%1 / 10000.0)").arg(x), {}};
-        return {QStringLiteral("CAST(%1 AS REAL)").arg(x),
-                QStringLiteral("(%1 IS NULL OR CAST(%1 AS REAL) = %1)").arg(x)};
-    case FieldType::Money:
-        if (realAffinity(old.type))
-            return {QStringLiteral("CAST(round(%1 * 10000) AS INTEGER)").arg(x),
-                    QStringLiteral("(%1 IS NULL OR (typeof(%1) IN ('integer', 'real') AND "
-                                   "round(%1 * 10000) = %1 * 10000))")
-                        .arg(x)};
-        return {QStringLiteral("CAST(%1 AS INTEGER)").arg(x), exactInteger};
-    case FieldType::Logical:
-        return {QStringLiteral("CAST(%1 AS INTEGER)").arg(x),
-                QStringLiteral("(%1 IS NULL OR %1 IN (0, 1))").arg(x)};
-    default: // whole numbers: long integer, autoincrement, time
-        return {QStringLiteral("CAST(%1 AS INTEGER)").arg(x), exactInteger};
-    }
+    const QString args =
+        QStringLiteral("%1, %2, %3, %4").arg(x).arg(int(from)).arg(int(field.type)).arg(field.size);
+    return {QStringLiteral("quillory_convert(%1)").arg(args),
+            QStringLiteral("quillory_convertible(%1)").arg(args)};
 }
 
 // Copies rows one by one so that a row breaking the key or a minimum goes to
@@ -110,6 +170,8 @@ Result restructure(QSqlDatabase &db, const TableDef &def, const StoredTable &sto
         return changeInPlace(db, def, stored, old, stamp, notes);
     // The rows are copied into a new table: give the copy room to work in.
     const StoreTuning tuning(db);
+    if (!registerConversions(db))
+        return failure(what, db.lastError());
 
     QStringList insertCols, selectExprs, fits, dropped;
     for (int i = 0; i < def.fields.size(); ++i) {
@@ -132,7 +194,7 @@ Result restructure(QSqlDatabase &db, const TableDef &def, const StoredTable &sto
         if (def.fieldIndex(c.name) < 0)
             dropped << quoted(c.name);
 
-    const QString from = stored.name;
+    QString from = stored.name;
     const QString temp = def.name + QStringLiteral("__restructure");
     const QString fit = fits.isEmpty() ? QStringLiteral("1") : fits.join(QStringLiteral(" AND "));
     const QString cols = insertCols.join(QStringLiteral(", "));
@@ -158,6 +220,17 @@ Result restructure(QSqlDatabase &db, const TableDef &def, const StoredTable &sto
     if (!run(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoted(temp)), &r, what) ||
         !run(db, Schema::createTableSql(def, temp), &r, what))
         return abort();
+    // Rows stored without rowids are first read into a plain table, so that
+    // they can be copied and set aside one by one like any other.
+    const bool withoutRowid = isWithoutRowid(stored.sql);
+    if (withoutRowid) {
+        from = uniqueTableName(db, def.name + QStringLiteral("__rows"));
+        if (!run(db,
+                 QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2")
+                     .arg(quoted(from), quoted(stored.name)),
+                 &r, what))
+            return abort();
+    }
 
     if (!dropped.isEmpty()) {
         const QString anyValue =
@@ -219,7 +292,9 @@ Result restructure(QSqlDatabase &db, const TableDef &def, const StoredTable &sto
                 .arg(refused)
                 .arg(rejected));
 
-    if (!run(db, QStringLiteral("DROP TABLE %1").arg(quoted(from)), &r, what) ||
+    if ((withoutRowid &&
+         !run(db, QStringLiteral("DROP TABLE %1").arg(quoted(stored.name)), &r, what)) ||
+        !run(db, QStringLiteral("DROP TABLE %1").arg(quoted(from)), &r, what) ||
         !run(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoted(temp), quoted(def.name)),
              &r, what))
         return abort();

@@ -38,4 +38,14 @@ namespace FieldConvert {
 // The field type a column was declared with by Schema::declaredType, for
 // reading query results; false for columns that are no table field.
 bool typeFromDeclared(const QString &declared, FieldType *type);
+
+// A stored value of a field of one type in the stored form of a field of
+// another type, converted by its value: decimal numbers and decimal text become
+// Money rounded half to even to 1/10000, Money becomes numbers and text as its
+// decimal amount, a time of day counts its milliseconds, dates and timestamps
+// keep their day. False when the value has no form in the new type (text that
+// is no number, a fraction for a whole-number field, an unreadable date).
+// A blank value stays blank.
+bool convertStored(const FieldDef &from, const FieldDef &to, const QVariant &stored,
+                   QVariant *converted);
 } // namespace FieldConvert

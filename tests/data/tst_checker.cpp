@@ -1,5 +1,6 @@
 // The checker's work on real database files: restructuring keeps rows,
 // indexes follow the definition, damaged files are rebuilt from readable rows.
+#include "data/checker.h"
 #include "data/checkerdb.h"
 #include "data/checktables.h"
 #include "data/clock.h"
@@ -30,11 +31,14 @@ struct Report
     QString action;
 };
 QList<Report> reports;
-QList<bool> answers; // answers to the damaged-table question, in order
+QList<bool> answers;                        // answers to the damaged-table question, in order
+std::function<bool(const Report &)> stopAt; // true asks the check to stop
 
 bool record(StatusRecord *r)
 {
     reports << Report{r->kind, r->current, shortText(r->tableName), shortText(r->action)};
+    if (stopAt && stopAt(reports.last()))
+        return false;
     if (r->kind == StatusDamaged)
         return answers.isEmpty() ? false : answers.takeFirst();
     return true;
@@ -204,6 +208,52 @@ private slots:
             << int(StatusModify) << "SELECT InvID, InvCostTotal FROM invoices"
             << "1|125000" << QString() << QString();
 
+        QTest::newRow("number to money by decimal value")
+            << "invoices" << Mutation([](TableDef &t) { t.fields[6].type = FieldType::Number; })
+            << QStringList{"INSERT INTO invoices (InvID, InvCostTotal) VALUES (1, 19.99)",
+                           "INSERT INTO invoices (InvID, InvCostTotal) VALUES (2, 0.07)",
+                           "INSERT INTO invoices (InvID, InvCostTotal) VALUES (3, 12.34565)"}
+            << int(StatusModify) << "SELECT InvID, InvCostTotal FROM invoices ORDER BY 1"
+            << "1|199900;2|700;3|123456" << QString() << QString();
+
+        QTest::newRow("whole number to money")
+            << "invoices" << Mutation([](TableDef &t) { t.fields[6].type = FieldType::LongInt; })
+            << QStringList{"INSERT INTO invoices (InvID, InvCostTotal) VALUES (1, 30)"}
+            << int(StatusModify) << "SELECT InvID, InvCostTotal FROM invoices"
+            << "1|300000" << QString() << QString();
+
+        QTest::newRow("money to number and text by decimal value")
+            << "plandb" << Mutation([](TableDef &t) {
+                   t.fields[13].type = FieldType::Money;
+                   t.fields[9] = {"NOTESextra", FieldType::Money, 0};
+               })
+            << QStringList{"INSERT INTO plandb (PLANNERKEY, IMAGE, NOTESextra) "
+                           "VALUES ('{a}', 125000, 300000)"}
+            << int(StatusModify)
+            << "SELECT PLANNERKEY, IMAGE, typeof(IMAGE), NOTESextra, typeof(NOTESextra) FROM plandb"
+            << "{a}|12.5|real|30|text" << QString() << QString();
+
+        QTest::newRow("text to money: amounts kept, the rest set aside")
+            << "invoices" << Mutation([](TableDef &t) {
+                   t.fields[6] = {"InvCostTotal", FieldType::Alpha, 20};
+               })
+            << QStringList{"INSERT INTO invoices (InvID, InvCostTotal) VALUES (1, '19.99')",
+                           "INSERT INTO invoices (InvID, InvCostTotal) VALUES (2, 'ten')"}
+            << int(StatusModify) << "SELECT InvID, InvCostTotal FROM invoices"
+            << "1|199900"
+            << "SELECT InvID, InvCostTotal FROM invoices_rejected_" + stamp << "2|ten";
+
+        QTest::newRow("in-place change and a missing index in one start")
+            << "plandb" << Mutation([](TableDef &t) {
+                   t.fields[10].size = 40;
+                   t.indexes.removeLast();
+               })
+            << QStringList{"INSERT INTO plandb (PLANNERKEY, SUBJECT) VALUES ('{a}', 'S')"}
+            << int(StatusModify)
+            << "SELECT PLANNERKEY, SUBJECT, (SELECT count(*) FROM sqlite_master WHERE name = "
+               "'plandb_idxPlannerKey') FROM plandb"
+            << "{a}|S|1" << QString() << QString();
+
         QTest::newRow("rows below a new minimum set aside")
             << "plandb" << Mutation([](TableDef &t) { t.checks[0].minimum.reset(); })
             << QStringList{"INSERT INTO plandb (LOCATIONKEY, PLANNERKEY) VALUES (-1, '{a}')",
@@ -314,6 +364,7 @@ private slots:
                 QVERIFY2(r.kind <= StatusVerify, qPrintable(r.table + QLatin1Char(' ') + r.action));
 
         Db db(databaseFile(tmp.path()));
+        QCOMPARE(db.rows(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
         QCOMPARE(db.rows(query), expected);
         if (!sideQuery.isEmpty()) {
             QCOMPARE(db.rows(sideQuery), sideExpected);
@@ -366,6 +417,142 @@ private slots:
         // A check with nothing to set aside says nothing.
         CheckTables(checkOptions(tmp.path(), &record), &notice);
         QCOMPARE(notice, QString());
+    }
+
+    // A healthy table whose stored statement differs from its definition in a
+    // way a change in place cannot keep: its key's collation or order, one
+    // constraint more, rows stored without rowids. It is restructured once,
+    // keeps every row, its indexes agree with its rows, and the next start
+    // finds nothing to do.
+    void storedShapeIsRestructuredOnce_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("lookup");
+        QTest::addColumn<QString>("expected");
+
+        auto event = [](int location, const char *key, const char *notes) {
+            return QStringLiteral("INSERT INTO plandb (LOCATIONKEY, PLANNERKEY, CUSTOMERunique, "
+                                  "INVOICEnumber, INVOICEbarcode, NOTES) VALUES "
+                                  "(%1, '%2', 7, '', 'xxxxxxxx', '%3')")
+                .arg(location)
+                .arg(QLatin1String(key), QLatin1String(notes));
+        };
+        // Keys whose order differs with and without case, and across locations.
+        const QStringList events{event(1, "{z}", "zero"), event(2, "{a}", "one"),
+                                 event(2, "{B}", "two"), event(2, "{c}", "three")};
+        const QString eventLookup = "SELECT NOTES FROM plandb WHERE LOCATIONKEY = 2 AND "
+                                    "PLANNERKEY = '{B}' AND CUSTOMERunique = 7 AND "
+                                    "INVOICEnumber = '' AND INVOICEbarcode = 'xxxxxxxx'";
+        QTest::newRow("key field compared without case")
+            << "plandb"
+            << "\"PLANNERKEY\" VARCHAR(40)"
+            << "\"PLANNERKEY\" VARCHAR(40) COLLATE NOCASE" << events << eventLookup << "two";
+        QTest::newRow("key field descending")
+            << "plandb"
+            << "PRIMARY KEY (\"LOCATIONKEY\","
+            << "PRIMARY KEY (\"LOCATIONKEY\" DESC," << events << eventLookup << "two";
+        QTest::newRow("rows stored without rowids")
+            << "plandb"
+            << "\n)"
+            << "\n) WITHOUT ROWID" << events << eventLookup << "two";
+        QTest::newRow("one unique constraint more")
+            << "invoices"
+            << "\"InvNumber\" VARCHAR(16)"
+            << "\"InvNumber\" VARCHAR(16) UNIQUE"
+            << QStringList{"INSERT INTO invoices (InvID, InvNumber) VALUES (1, 'A1')",
+                           "INSERT INTO invoices (InvID, InvNumber) VALUES (2, 'A2')"}
+            << "SELECT InvID FROM invoices WHERE InvNumber = 'A2'"
+            << "2";
+    }
+    void storedShapeIsRestructuredOnce()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, lookup);
+        QFETCH(QString, expected);
+
+        QTemporaryDir tmp;
+        QVERIFY(prepareDatabase(tmp.path()));
+        const TableDef &def = *Schema::find(table);
+        const QString defined = Schema::createTableSql(def);
+        QVERIFY(defined.contains(from));
+        {
+            Db db(databaseFile(tmp.path()));
+            QVERIFY(db.exec(QStringLiteral("DROP TABLE \"%1\"").arg(table)));
+            QVERIFY(db.exec(QString(defined).replace(from, to)));
+            for (const QString &sql : Schema::createIndexSql(def))
+                QVERIFY(db.exec(sql));
+            for (const QString &sql : rows)
+                QVERIFY(db.exec(sql));
+        }
+
+        QCOMPARE(runCheck(tmp.path()), QString());
+        const QList<Report> mine = reportsFor(def.fileName);
+        QVERIFY(mine.size() >= 2);
+        QCOMPARE(mine[1].kind, int(StatusModify));
+        for (const Report &r : reports)
+            QVERIFY2(r.kind != StatusDamaged, qPrintable(r.action));
+        {
+            Db db(databaseFile(tmp.path()));
+            QCOMPARE(db.rows(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+            QCOMPARE(db.rows(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)),
+                     QString::number(rows.size()));
+            QCOMPARE(db.rows(lookup), expected);
+            QCOMPARE(
+                db.rows(
+                    QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '%1'").arg(table)),
+                defined);
+        }
+        reports.clear();
+        QCOMPARE(runCheck(tmp.path()), QString());
+        for (const Report &r : reports)
+            QVERIFY2(r.kind <= StatusVerify, qPrintable(r.table + QLatin1Char(' ') + r.action));
+    }
+
+    // A request to stop while a table is copied interrupts the copy: the
+    // table is rolled back whole, the check fails, and the next one does it.
+    void stopDuringACopyRollsTheTableBack()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(prepareDatabase(tmp.path()));
+        TableDef old = *Schema::find(QStringLiteral("plandb"));
+        old.fields.removeAt(13); // IMAGE: a removed field makes the rows move
+        QStringList rows{"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                         "WHERE i < 3000) INSERT INTO plandb (LOCATIONKEY, PLANNERKEY) "
+                         "SELECT i % 5, '{' || i || '}' FROM n"};
+        QVERIFY(replaceTable(tmp.path(), old, rows));
+
+        Checker::setPumpInterval(0);
+        int modifies = 0;
+        stopAt = [&modifies](const Report &r) {
+            return r.kind == StatusModify && r.table == QLatin1String("plandb.DB") &&
+                   ++modifies == 2; // the first report again, from inside the copy
+        };
+        const QString error = runCheck(tmp.path());
+        stopAt = nullptr;
+        Checker::setPumpInterval(Checker::DefaultPumpInterval);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(modifies, 2);
+        {
+            Db db(databaseFile(tmp.path()));
+            QCOMPARE(db.rows(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+            QCOMPARE(db.rows(QStringLiteral("SELECT count(*) FROM plandb")),
+                     QStringLiteral("3000"));
+            QCOMPARE(db.rows(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'plandb'")),
+                     Schema::createTableSql(old));
+            QCOMPARE(db.rows(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE "
+                                            "'plandb\\_%' ESCAPE '\\' AND type = 'table'")),
+                     QStringLiteral("0"));
+        }
+        reports.clear();
+        QCOMPARE(runCheck(tmp.path()), QString());
+        Db db(databaseFile(tmp.path()));
+        QCOMPARE(db.rows(QStringLiteral("SELECT count(*) FROM plandb")), QStringLiteral("3000"));
     }
 
     // A row stored before a field was added reads the field's default from

@@ -1,11 +1,16 @@
+#include "data/checker.h"
 #include "data/checktables.h"
 #include "data/datacheckdialog.h"
+#include "data/datalocation.h"
+#include "data/schema.h"
 #include "ui/scriptedprompt.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -195,6 +200,64 @@ private slots:
             CheckTables(checkOptions(tmp.path(), &DataCheckDialog::progressCallback)));
         QCOMPARE(prompt.messages(), QStringList{QStringLiteral("Operation terminated by user")});
     }
+
+    // The window answers while a table is being copied: Cancel clicked then
+    // stops the copy at once and the table keeps its old structure and rows.
+    void cancelDuringACopyRollsTheTableBack()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(prepareDatabase(tmp.path()));
+        TableDef old = *Schema::find(QStringLiteral("plandb"));
+        old.fields.removeAt(13); // a removed field makes the rows move to a new table
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "setup");
+            db.setDatabaseName(databaseFile(tmp.path()));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("DROP TABLE plandb")));
+            QVERIFY(q.exec(Schema::createTableSql(old)));
+            QVERIFY(q.exec(QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                "INSERT INTO plandb (LOCATIONKEY, PLANNERKEY) SELECT i % 5, '{' || i || '}' "
+                "FROM n")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("setup"));
+
+        Checker::setPumpInterval(0);
+        // Click Cancel through the event queue once the copy has begun: only a
+        // window kept responsive during the copy sees the click in time.
+        auto callback = [](StatusRecord *r) {
+            if (r->kind == StatusModify && !clicked) {
+                clicked = true;
+                QPushButton *cancel = DataCheckDialog::current()->findChild<QPushButton *>(
+                    QStringLiteral("btnCancel"));
+                QMetaObject::invokeMethod(cancel, &QPushButton::click, Qt::QueuedConnection);
+            }
+            return DataCheckDialog::progressCallback(r);
+        };
+        clicked = false;
+        QVERIFY_THROWS_EXCEPTION(CheckTablesError, CheckTables(checkOptions(tmp.path(), callback)));
+        Checker::setPumpInterval(Checker::DefaultPumpInterval);
+        QCOMPARE(prompt.messages(), QStringList{QStringLiteral("Operation terminated by user")});
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "after");
+            db.setDatabaseName(databaseFile(tmp.path()));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("SELECT count(*), (SELECT sql FROM sqlite_master "
+                                          "WHERE name = 'plandb') FROM plandb")) &&
+                    q.next());
+            QCOMPARE(q.value(0).toInt(), 3000);
+            QCOMPARE(q.value(1).toString(), Schema::createTableSql(old));
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("after"));
+    }
+
+private:
+    static inline bool clicked = false;
 };
 
 QTEST_MAIN(TestDataCheckDialog)
