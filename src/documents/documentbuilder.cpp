@@ -1,0 +1,121 @@
+#include "documents/documentbuilder.h"
+
+#include "data/datamodule.h"
+#include "documents/creditnotedocument.h"
+#include "documents/documentfiles.h"
+#include "invoicing/invoicerules.h"
+
+DocumentBuilder::DocumentBuilder(DataModule *data, const QString &startDirectory)
+    : cm(data), startDir(startDirectory)
+{}
+
+namespace {
+
+CustomerDetails customerOf(const NamedQuery &q)
+{
+    auto text = [&q](const char *name) {
+        return q.field(QString::fromLatin1(name)).toString();
+    };
+    CustomerDetails c;
+    c.businessName = text("businessname");
+    c.reference = text("reference");
+    c.firstName = text("firstname");
+    c.surname = text("surname");
+    c.address1 = text("address1");
+    c.address2 = text("address2");
+    c.address3 = text("address3");
+    c.postCode = text("postcode");
+    return c;
+}
+
+} // namespace
+
+Outcome DocumentBuilder::gather(const InvoiceRecord &invoice, bool lateLines,
+                                DocumentData *out) const
+{
+    Table *settings = cm->settings();
+    if (!settings->isOpen() && !settings->open())
+        return Outcome::failure(settings->lastError());
+    out->business = BusinessDetails::fromSettings(*settings);
+    out->invoice = invoice;
+
+    NamedQuery *details = cm->invoiceDetails();
+    details->close();
+    details->setParam(QStringLiteral("jk"), invoice.number);
+    if (!details->open())
+        return Outcome::failure(details->lastError());
+    // Numbers need not be unique: take this invoice's row.
+    if (!details->locate(QStringLiteral("InvID"), invoice.id))
+        details->first();
+    out->customer = details->isEmpty() ? CustomerDetails() : customerOf(*details);
+    details->close();
+
+    NamedQuery *events = lateLines ? cm->lateInvoiceEvents() : cm->invoiceEvents();
+    events->close();
+    events->setParam(QStringLiteral("bc"), invoice.barcode);
+    if (!events->open())
+        return Outcome::failure(events->lastError());
+    out->lines.clear();
+    for (events->first(); !events->eof(); events->next())
+        out->lines.append(
+            {events->field(QStringLiteral("starttime")).toDateTime(),
+             events->field(QStringLiteral("subject")).toString(),
+             Money::fromCount(events->field(QStringLiteral("expenses")).toLongLong()),
+             Money::fromCount(events->field(QStringLiteral("costpersession")).toLongLong())});
+    events->close();
+    return Outcome::success();
+}
+
+Outcome DocumentBuilder::writeInvoice(InvoiceDocument::Kind kind, const InvoiceRecord &invoice,
+                                      bool paid) const
+{
+    QString path;
+    Outcome named = DocumentFiles::invoicePath(startDir, invoice.number, &path);
+    if (!named)
+        return named;
+    DocumentData data;
+    Outcome gathered = gather(invoice, kind == InvoiceDocument::Kind::LatePayment, &data);
+    if (!gathered)
+        return gathered;
+    data.paid = paid;
+    return DocumentFiles::write(InvoiceDocument(kind).layout(data), path);
+}
+
+Outcome DocumentBuilder::writeLatePaymentInvoice(bool vatApplies) const
+{
+    Table *invoices = cm->invoices();
+    Table *settings = cm->settings();
+    if (!invoices->isOpen() || invoices->isEmpty())
+        return Outcome::failure(QStringLiteral("There is no invoice to lay out."));
+    if (!settings->isOpen() && !settings->open())
+        return Outcome::failure(settings->lastError());
+    InvoiceRecord invoice = InvoiceStore::current(*invoices);
+    Money vat;
+    if (vatApplies) {
+        const auto rate =
+            InvoiceRules::vatRate(settings->field(QStringLiteral("VATRate")).toString());
+        if (!rate)
+            return Outcome::failure(QStringLiteral("The VAT rate is not a number."));
+        vat = InvoiceRules::recomputedVat(invoice, true, *rate);
+    }
+    if (vat != invoice.vatTotal) {
+        invoice.vatTotal = vat;
+        QString error;
+        if (!InvoiceStore::update(*invoices, invoice, &error))
+            return Outcome::failure(error);
+    }
+    return writeInvoice(InvoiceDocument::Kind::LatePayment, invoice, invoice.paid);
+}
+
+Outcome DocumentBuilder::writeCreditNote(const InvoiceRecord &invoice) const
+{
+    QString path;
+    Outcome named = DocumentFiles::creditNotePath(startDir, invoice.number, &path);
+    if (!named)
+        return named;
+    DocumentData data;
+    Outcome gathered = gather(invoice, false, &data);
+    if (!gathered)
+        return gathered;
+    return DocumentFiles::write(CreditNoteDocument().layout(data), path);
+}
