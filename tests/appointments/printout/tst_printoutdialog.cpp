@@ -4,6 +4,7 @@
 #include "data/namedquery.h"
 #include "data/sessionstate.h"
 #include "printoutfixture.h"
+#include "ui/appwindows.h"
 #include "ui/scriptedprompt.h"
 
 #include <QDateEdit>
@@ -23,9 +24,10 @@ struct PrintOutWindow
     PrintOutFixture store;
     SessionState flags;
     EventsListingPreview listing;
-    PrintOutDialog form{store.data.get(), &flags, [this] {
-                            return &listing;
-                        }};
+    AppWindows windows; // the listing, held as at start-up
+    PrintOutDialog form{store.data.get(), &flags, &windows};
+
+    PrintOutWindow() { windows.eventsListing = &listing; }
 
     template <class T> T *control(const char *name)
     {
