@@ -8,6 +8,11 @@
 #include "settings/settingsbox.h"
 #include "ui/appwindows.h"
 #include "ui/prompt.h"
+#include "ui_addressbox.h"
+#include "ui_contactbox.h"
+#include "ui_emailbox.h"
+#include "ui_namebox.h"
+#include "ui_otherbox.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -228,11 +233,6 @@ QString SettingsPage::costCaptionFor() const
     return store.storedCostCaption();
 }
 
-QLineEdit *SettingsPage::edit(const QString &name) const
-{
-    return findChild<QLineEdit *>(name);
-}
-
 void SettingsPage::setEditing(bool on)
 {
     editingBox = on;
@@ -257,7 +257,7 @@ void SettingsPage::closeBox(SettingsBox *box)
     setEditing(false);
     box->clearEdits();
     if (box == pnlEmail) {
-        edit(QStringLiteral("ePortNumber"))->setText(QStringLiteral("0"));
+        pnlEmail->ui->ePortNumber->setText(QStringLiteral("0"));
         ePassword->setPlaceholderText(QString());
     }
     if (box == pnlOther) {
@@ -285,11 +285,11 @@ void SettingsPage::imgNameClick()
     if (!openBox(pnlName))
         return;
     const NameBoxInput in = store.nameBox();
-    edit(QStringLiteral("eCompanyName"))->setText(in.companyName);
-    edit(QStringLiteral("eCompanyNumber"))->setText(in.companyNumber);
-    edit(QStringLiteral("eVATregNumber"))->setText(in.vatRegNumber);
-    edit(QStringLiteral("eVATRate"))->setText(in.vatRate);
-    edit(QStringLiteral("eCompanyName"))->setFocus();
+    pnlName->ui->eCompanyName->setText(in.companyName);
+    pnlName->ui->eCompanyNumber->setText(in.companyNumber);
+    pnlName->ui->eVATregNumber->setText(in.vatRegNumber);
+    pnlName->ui->eVATRate->setText(in.vatRate);
+    pnlName->ui->eCompanyName->setFocus();
 }
 
 void SettingsPage::imgAddressClick()
@@ -297,12 +297,12 @@ void SettingsPage::imgAddressClick()
     if (!openBox(pnlAddress))
         return;
     const AddressBoxInput in = store.addressBox();
-    edit(QStringLiteral("eAddress1"))->setText(in.address1);
-    edit(QStringLiteral("eAddress2"))->setText(in.address2);
-    edit(QStringLiteral("eAddress3"))->setText(in.address3);
-    edit(QStringLiteral("eCounty"))->setText(in.county);
-    edit(QStringLiteral("ePostCode"))->setText(in.postCode);
-    edit(QStringLiteral("eAddress1"))->setFocus();
+    pnlAddress->ui->eAddress1->setText(in.address1);
+    pnlAddress->ui->eAddress2->setText(in.address2);
+    pnlAddress->ui->eAddress3->setText(in.address3);
+    pnlAddress->ui->eCounty->setText(in.county);
+    pnlAddress->ui->ePostCode->setText(in.postCode);
+    pnlAddress->ui->eAddress1->setFocus();
 }
 
 void SettingsPage::imgOtherClick()
@@ -310,12 +310,12 @@ void SettingsPage::imgOtherClick()
     if (!openBox(pnlOther))
         return;
     const OtherBoxInput in = store.otherBox();
-    edit(QStringLiteral("eStartTime"))->setText(in.startTime);
-    edit(QStringLiteral("eEndTime"))->setText(in.endTime);
-    edit(QStringLiteral("eBasicCost"))->setText(in.cost);
+    pnlOther->ui->eStartTime->setText(in.startTime);
+    pnlOther->ui->eEndTime->setText(in.endTime);
+    pnlOther->ui->eBasicCost->setText(in.cost);
     cbCharging->setCurrentIndex(in.perHour ? 0 : 1);
     lblBoxCost->setText(SettingsStore::costCaption(in.perHour));
-    edit(QStringLiteral("eStartTime"))->setFocus();
+    pnlOther->ui->eStartTime->setFocus();
 }
 
 void SettingsPage::imgEmailClick()
@@ -323,12 +323,12 @@ void SettingsPage::imgEmailClick()
     if (!openBox(pnlEmail))
         return;
     const EmailBoxInput in = store.emailBox();
-    edit(QStringLiteral("eHost"))->setText(in.host);
-    edit(QStringLiteral("ePortNumber"))->setText(in.port);
-    edit(QStringLiteral("eUserID"))->setText(in.userId);
-    edit(QStringLiteral("eFromName"))->setText(in.fromName);
-    edit(QStringLiteral("eFromAddress"))->setText(in.fromAddress);
-    edit(QStringLiteral("eReplyTo"))->setText(in.replyTo);
+    pnlEmail->ui->eHost->setText(in.host);
+    pnlEmail->ui->ePortNumber->setText(in.port);
+    pnlEmail->ui->eUserID->setText(in.userId);
+    pnlEmail->ui->eFromName->setText(in.fromName);
+    pnlEmail->ui->eFromAddress->setText(in.fromAddress);
+    pnlEmail->ui->eReplyTo->setText(in.replyTo);
     // The password itself is never put back into the window; the edit says
     // whether one is kept, and stays untouched unless the user types.
     ePassword->clear();
@@ -339,7 +339,7 @@ void SettingsPage::imgEmailClick()
         ePassword->setPlaceholderText(QStringLiteral("(kept for this session only)"));
     else
         ePassword->setPlaceholderText(QString());
-    edit(QStringLiteral("eHost"))->setFocus();
+    pnlEmail->ui->eHost->setFocus();
 }
 
 void SettingsPage::imgContactClick()
@@ -347,16 +347,16 @@ void SettingsPage::imgContactClick()
     if (!openBox(pnlContact))
         return;
     const ContactBoxInput in = store.contactBox();
-    edit(QStringLiteral("ePhoneNumber"))->setText(in.phone);
-    edit(QStringLiteral("eFaxNumber"))->setText(in.fax);
-    edit(QStringLiteral("eMobileNumber"))->setText(in.mobile);
-    edit(QStringLiteral("eEmail"))->setText(in.email);
-    edit(QStringLiteral("eContactName"))->setText(in.contactName);
-    edit(QStringLiteral("eSkype"))->setText(in.skype);
-    edit(QStringLiteral("eAOL"))->setText(in.aol);
-    edit(QStringLiteral("eMSN"))->setText(in.msn);
-    edit(QStringLiteral("eYAHOO"))->setText(in.yahoo);
-    edit(QStringLiteral("ePhoneNumber"))->setFocus();
+    pnlContact->ui->ePhoneNumber->setText(in.phone);
+    pnlContact->ui->eFaxNumber->setText(in.fax);
+    pnlContact->ui->eMobileNumber->setText(in.mobile);
+    pnlContact->ui->eEmail->setText(in.email);
+    pnlContact->ui->eContactName->setText(in.contactName);
+    pnlContact->ui->eSkype->setText(in.skype);
+    pnlContact->ui->eAOL->setText(in.aol);
+    pnlContact->ui->eMSN->setText(in.msn);
+    pnlContact->ui->eYAHOO->setText(in.yahoo);
+    pnlContact->ui->ePhoneNumber->setFocus();
 }
 
 void SettingsPage::cbChargingChange()

@@ -6,7 +6,12 @@
 #include <QPointer>
 #include <QWidget>
 
+class AddressBox;
+class ContactBox;
+class EmailBox;
 class MailPassword;
+class NameBox;
+class OtherBox;
 class QAbstractButton;
 class QComboBox;
 class QLabel;
@@ -72,7 +77,6 @@ private:
     void buildBoxes();
     QToolButton *picture(const QString &name, const QString &hint, int icon);
     QLabel *value(const QString &field);
-    QLineEdit *edit(const QString &name) const;
 
     bool openBox(SettingsBox *box);
     void closeBox(SettingsBox *box);
@@ -93,11 +97,11 @@ private:
     QPushButton *btnColours = nullptr;
     QList<QToolButton *> pictures;
 
-    SettingsBox *pnlName = nullptr;
-    SettingsBox *pnlAddress = nullptr;
-    SettingsBox *pnlOther = nullptr;
-    SettingsBox *pnlEmail = nullptr;
-    SettingsBox *pnlContact = nullptr;
+    NameBox *pnlName = nullptr;
+    AddressBox *pnlAddress = nullptr;
+    OtherBox *pnlOther = nullptr;
+    EmailBox *pnlEmail = nullptr;
+    ContactBox *pnlContact = nullptr;
     QComboBox *cbCharging = nullptr;
     QLabel *lblBoxCost = nullptr;
     QPushButton *btnImport = nullptr;

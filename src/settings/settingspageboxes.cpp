@@ -13,20 +13,15 @@
 
 void SettingsPage::buildBoxes()
 {
-    auto *name = new NameBox(this);
-    auto *address = new AddressBox(this);
-    auto *other = new OtherBox(this);
-    auto *email = new EmailBox(this);
-    auto *contact = new ContactBox(this);
-    pnlName = name;
-    pnlAddress = address;
-    pnlOther = other;
-    pnlEmail = email;
-    pnlContact = contact;
-    cbCharging = other->ui->cbCharging;
-    lblBoxCost = other->ui->lblBoxCost;
-    btnImport = email->ui->btnImport;
-    ePassword = email->ui->ePassword;
+    pnlName = new NameBox(this);
+    pnlAddress = new AddressBox(this);
+    pnlOther = new OtherBox(this);
+    pnlEmail = new EmailBox(this);
+    pnlContact = new ContactBox(this);
+    cbCharging = pnlOther->ui->cbCharging;
+    lblBoxCost = pnlOther->ui->lblBoxCost;
+    btnImport = pnlEmail->ui->btnImport;
+    ePassword = pnlEmail->ui->ePassword;
 
     connect(pnlName->saveButton(), &QPushButton::clicked, this, &SettingsPage::btnSaveNameClick);
     connect(pnlAddress->saveButton(), &QPushButton::clicked, this,
@@ -39,7 +34,8 @@ void SettingsPage::buildBoxes()
     connect(btnImport, &QPushButton::clicked, this, &SettingsPage::btnImportClick);
 
     auto *column = new QVBoxLayout;
-    for (SettingsBox *box : {pnlName, pnlAddress, pnlOther, pnlEmail, pnlContact}) {
+    const QList<SettingsBox *> boxes{pnlName, pnlAddress, pnlOther, pnlEmail, pnlContact};
+    for (SettingsBox *box : boxes) {
         column->addWidget(box);
         connect(box->cancelButton(), &QPushButton::clicked, this,
                 [this, box] { btnCancelClick(box); });

@@ -8,6 +8,11 @@
 #include "settings/mailpassword.h"
 #include "settings/settingsbox.h"
 #include "ui/prompt.h"
+#include "ui_addressbox.h"
+#include "ui_contactbox.h"
+#include "ui_emailbox.h"
+#include "ui_namebox.h"
+#include "ui_otherbox.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -32,39 +37,35 @@ bool SettingsPage::finishSave(SettingsBox *box, const SaveOutcome &outcome)
 
 void SettingsPage::btnSaveNameClick()
 {
-    const NameBoxInput in{edit(QStringLiteral("eCompanyName"))->text(),
-                          edit(QStringLiteral("eCompanyNumber"))->text(),
-                          edit(QStringLiteral("eVATregNumber"))->text(),
-                          edit(QStringLiteral("eVATRate"))->text()};
+    const NameBoxInput in{pnlName->ui->eCompanyName->text(), pnlName->ui->eCompanyNumber->text(),
+                          pnlName->ui->eVATregNumber->text(), pnlName->ui->eVATRate->text()};
     if (finishSave(pnlName, store.saveName(in)))
         store.updateVatRegistration(*session);
 }
 
 void SettingsPage::btnSaveAddressClick()
 {
-    finishSave(pnlAddress, store.saveAddress({edit(QStringLiteral("eAddress1"))->text(),
-                                              edit(QStringLiteral("eAddress2"))->text(),
-                                              edit(QStringLiteral("eAddress3"))->text(),
-                                              edit(QStringLiteral("eCounty"))->text(),
-                                              edit(QStringLiteral("ePostCode"))->text()}));
+    finishSave(
+        pnlAddress,
+        store.saveAddress({pnlAddress->ui->eAddress1->text(), pnlAddress->ui->eAddress2->text(),
+                           pnlAddress->ui->eAddress3->text(), pnlAddress->ui->eCounty->text(),
+                           pnlAddress->ui->ePostCode->text()}));
 }
 
 void SettingsPage::btnSaveOtherClick()
 {
     const bool perHour = cbCharging->currentIndex() == 0;
-    const OtherBoxInput in{edit(QStringLiteral("eStartTime"))->text(),
-                           edit(QStringLiteral("eEndTime"))->text(),
-                           edit(QStringLiteral("eBasicCost"))->text(), perHour};
+    const OtherBoxInput in{pnlOther->ui->eStartTime->text(), pnlOther->ui->eEndTime->text(),
+                           pnlOther->ui->eBasicCost->text(), perHour};
     if (finishSave(pnlOther, store.saveOther(in)))
         setCostCaption(SettingsStore::costCaption(perHour));
 }
 
 void SettingsPage::btnSaveEmailClick()
 {
-    const EmailBoxInput in{
-        edit(QStringLiteral("eHost"))->text(),        edit(QStringLiteral("ePortNumber"))->text(),
-        edit(QStringLiteral("eUserID"))->text(),      edit(QStringLiteral("eFromName"))->text(),
-        edit(QStringLiteral("eFromAddress"))->text(), edit(QStringLiteral("eReplyTo"))->text()};
+    const EmailBoxInput in{pnlEmail->ui->eHost->text(),        pnlEmail->ui->ePortNumber->text(),
+                           pnlEmail->ui->eUserID->text(),      pnlEmail->ui->eFromName->text(),
+                           pnlEmail->ui->eFromAddress->text(), pnlEmail->ui->eReplyTo->text()};
     // Password holds only the marker. A password typed (or emptied) in the
     // box goes to the secret store; an older record that still holds one in
     // the clear has it moved there.
@@ -104,13 +105,11 @@ void SettingsPage::btnSaveContactClick()
 {
     finishSave(
         pnlContact,
-        store.saveContact(
-            {edit(QStringLiteral("ePhoneNumber"))->text(),
-             edit(QStringLiteral("eFaxNumber"))->text(),
-             edit(QStringLiteral("eMobileNumber"))->text(), edit(QStringLiteral("eEmail"))->text(),
-             edit(QStringLiteral("eContactName"))->text(), edit(QStringLiteral("eSkype"))->text(),
-             edit(QStringLiteral("eAOL"))->text(), edit(QStringLiteral("eMSN"))->text(),
-             edit(QStringLiteral("eYAHOO"))->text()}));
+        store.saveContact({pnlContact->ui->ePhoneNumber->text(), pnlContact->ui->eFaxNumber->text(),
+                           pnlContact->ui->eMobileNumber->text(), pnlContact->ui->eEmail->text(),
+                           pnlContact->ui->eContactName->text(), pnlContact->ui->eSkype->text(),
+                           pnlContact->ui->eAOL->text(), pnlContact->ui->eMSN->text(),
+                           pnlContact->ui->eYAHOO->text()}));
 }
 
 void SettingsPage::btnImportClick()
@@ -126,12 +125,12 @@ void SettingsPage::btnImportClick()
         Prompts::error(MailImport::noDefaultAccountMessage());
         return;
     }
-    edit(QStringLiteral("ePortNumber"))->setText(r.account.port);
-    edit(QStringLiteral("eUserID"))->setText(r.account.userId);
-    edit(QStringLiteral("eFromName"))->setText(r.account.fromName);
-    edit(QStringLiteral("eHost"))->setText(r.account.host);
-    edit(QStringLiteral("eFromAddress"))->setText(r.account.fromAddress);
-    edit(QStringLiteral("eReplyTo"))->setText(r.account.replyTo);
+    pnlEmail->ui->ePortNumber->setText(r.account.port);
+    pnlEmail->ui->eUserID->setText(r.account.userId);
+    pnlEmail->ui->eFromName->setText(r.account.fromName);
+    pnlEmail->ui->eHost->setText(r.account.host);
+    pnlEmail->ui->eFromAddress->setText(r.account.fromAddress);
+    pnlEmail->ui->eReplyTo->setText(r.account.replyTo);
     ePassword->clear();
     ePassword->setModified(true);
 }
