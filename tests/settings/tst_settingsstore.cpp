@@ -220,6 +220,14 @@ void TestSettingsStore::unreadableOtherBoxLeavesNothingPending_data()
                                              << "16:00"
                                              << "1.23456"
                                              << "'1.23456' is not a valid cost";
+    QTest::newRow("cost beyond the stored range") << "07:00"
+                                                  << "16:00"
+                                                  << "999999999999999"
+                                                  << "'999999999999999' is not a valid cost";
+    QTest::newRow("cost in Arabic-Indic digits")
+        << "07:00"
+        << "16:00" << QStringLiteral("\u0661\u0662.5")
+        << QStringLiteral("'\u0661\u0662.5' is not a valid cost");
 }
 
 void TestSettingsStore::unreadableOtherBoxLeavesNothingPending()
