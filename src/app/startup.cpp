@@ -3,6 +3,7 @@
 #include "app/appresources.h"
 #include "app/singleinstance.h"
 #include "app/splashwindow.h"
+#include "common/applicationtitle.h"
 #include "data/datamodule.h"
 #include "ui/prompt.h"
 
@@ -65,7 +66,7 @@ bool Startup::run()
 
     splashWindow->repaint();
     setProgress(10);
-    QGuiApplication::setApplicationDisplayName(QString::fromLatin1(ApplicationTitle));
+    ApplicationTitle::set(QString::fromLatin1(ProgramTitle));
 
     // After a failed check nothing may touch the tables: the program ends.
     if (checkFailed)

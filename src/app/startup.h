@@ -14,7 +14,7 @@ class SplashWindow;
 
 inline constexpr char TableCheckFailedMessage[] =
     "There was a problem checking tables [QUILLORY:SPLASH]";
-inline constexpr char ApplicationTitle[] = "QUILLORY";
+inline constexpr char ProgramTitle[] = "QUILLORY";
 
 struct TableCheckReport
 {

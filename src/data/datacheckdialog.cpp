@@ -1,5 +1,6 @@
 #include "data/datacheckdialog.h"
 
+#include "common/applicationtitle.h"
 #include "ui/prompt.h"
 
 #include <QApplication>
@@ -55,7 +56,7 @@ DataCheckDialog::DataCheckDialog(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowStaysOnTopHint);
     setModal(false);
-    setWindowTitle(QApplication::applicationDisplayName());
+    setWindowTitle(ApplicationTitle::current());
     setWindowIcon(QApplication::windowIcon());
 
     lblTitle = new QLabel(QStringLiteral(" Checking System Database "), this);
@@ -199,7 +200,7 @@ bool DataCheckDialog::askRepair(const QString &tableFile)
         QStringLiteral("Table %1 seems to be corrupted. %2 is now going to try to fix it. "
                        "CAUTION: it's strongly advisable to back the table up before "
                        "procceeding.\r\rDo you wish to procceed?")
-            .arg(QFileInfo(tableFile).completeBaseName(), QApplication::applicationDisplayName());
+            .arg(QFileInfo(tableFile).completeBaseName(), ApplicationTitle::current());
     // The question must not hide behind this window.
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
     show();

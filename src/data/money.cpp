@@ -1,6 +1,7 @@
 #include "data/money.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -25,46 +26,65 @@ constexpr qint64 RateScale = 1000000000; // rates to nine decimal places
 
 Money Money::fromDouble(double units)
 {
-    return Money(qint64(std::nearbyint(units * Scale)));
+    // Casting a double outside the 64-bit range (or NaN) to an integer is
+    // undefined: NaN becomes zero, anything beyond the range its nearest end.
+    if (std::isnan(units))
+        return Money();
+    const double counts = std::nearbyint(units * Scale);
+    // 2^63 is exactly representable; every double below it fits a qint64.
+    constexpr double Limit = 9223372036854775808.0;
+    if (counts >= Limit)
+        return Money(std::numeric_limits<qint64>::max());
+    if (counts < -Limit)
+        return Money(std::numeric_limits<qint64>::min());
+    return Money(qint64(counts));
 }
 
 Money Money::fromString(const QString &text, bool *ok)
 {
+    if (ok)
+        *ok = false;
     const QString t = text.trimmed();
-    bool good = false;
-    qint64 count = 0;
-    int i = 0;
+    qsizetype i = 0;
     bool negative = false;
     if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) {
         negative = t[i] == QLatin1Char('-');
         ++i;
     }
-    qint64 whole = 0;
-    int wholeDigits = 0;
-    while (i < t.size() && t[i].isDigit() && wholeDigits < 15) {
-        whole = whole * 10 + t[i].digitValue();
-        ++wholeDigits;
+    // Only the Latin digits 0-9 count; other scripts' digits are refused.
+    const auto isLatinDigit = [&t](qsizetype at) {
+        return at < t.size() && t[at] >= QLatin1Char('0') && t[at] <= QLatin1Char('9');
+    };
+    // The count is built in 128 bits so any number of digits can be checked
+    // against the 64-bit range before it is narrowed.
+    constexpr __int128 Max = std::numeric_limits<qint64>::max();
+    __int128 count = 0;
+    int digits = 0;
+    while (isLatinDigit(i)) {
+        count = count * 10 + (t[i].unicode() - '0');
+        if (count > Max)
+            return Money();
+        ++digits;
         ++i;
     }
-    qint64 fraction = 0;
+    count *= Scale;
     int fractionDigits = 0;
     if (i < t.size() && t[i] == QLatin1Char('.')) {
         ++i;
-        while (i < t.size() && t[i].isDigit() && fractionDigits < 4) {
-            fraction = fraction * 10 + t[i].digitValue();
+        __int128 place = Scale / 10;
+        while (isLatinDigit(i) && fractionDigits < 4) {
+            count += (t[i].unicode() - '0') * place;
+            place /= 10;
             ++fractionDigits;
             ++i;
         }
     }
-    if (i == t.size() && wholeDigits + fractionDigits > 0) {
-        for (int k = fractionDigits; k < 4; ++k)
-            fraction *= 10;
-        count = whole * Scale + fraction;
-        good = true;
-    }
+    // The negative end of the range is one count further out than the positive one.
+    if (i != t.size() || digits + fractionDigits == 0 || count > Max + (negative ? 1 : 0))
+        return Money();
     if (ok)
-        *ok = good;
-    return Money(good ? (negative ? -count : count) : 0);
+        *ok = true;
+    return Money(qint64(negative ? -count : count));
 }
 
 Money Money::times(double rate) const

@@ -16,9 +16,11 @@ public:
 
     constexpr Money() = default;
     static constexpr Money fromCount(qint64 count) { return Money(count); }
-    // Units (pounds) to the nearest 1/10000, ties to even.
+    // Units (pounds) to the nearest 1/10000, ties to even. NaN gives zero; an
+    // amount beyond the 64-bit count gives the nearest end of the range.
     static Money fromDouble(double units);
-    // Decimal text in units ("12.5", "-0.0001"); ok is false for anything else.
+    // Decimal text in units ("12.5", "-0.0001") in Latin digits, at most four
+    // decimals, within the 64-bit count; ok is false for anything else.
     static Money fromString(const QString &text, bool *ok = nullptr);
 
     constexpr qint64 count() const { return c; }

@@ -1,6 +1,7 @@
 #include "settings/settingsstore.h"
 
 #include "common/textroutines.h"
+#include "data/schema.h"
 #include "data/sessionstate.h"
 #include "data/table.h"
 
@@ -10,6 +11,21 @@ namespace {
 QVariant typed(const QString &text)
 {
     return QVariant(text);
+}
+
+// The stored size of a text field of the settings table.
+int settingsFieldSize(const char *field)
+{
+    const TableDef *def = Schema::find(QStringLiteral("settings"));
+    const FieldDef *f = def ? def->field(QLatin1String(field)) : nullptr;
+    return f ? f->size : 0;
+}
+
+// An address is a fault when judged invalid or when it does not fit its
+// field: storing it cut would leave a different, broken address.
+bool addressIsFaulty(const QString &address, const char *field)
+{
+    return EmailAddressIsInvalid(address) || address.size() > settingsFieldSize(field);
 }
 
 const char *const TimeFormats[] = {"H:mm:ss", "H:mm",      "h:mm:ss AP",
@@ -176,14 +192,22 @@ SaveOutcome SettingsStore::checkName(const NameBoxInput &in)
     return SaveOutcome::ok();
 }
 
+std::optional<int> SettingsStore::readPort(const QString &text)
+{
+    const std::optional<qint64> n = readWholeNumber(text);
+    if (!n || *n < 0 || *n > 65535)
+        return std::nullopt;
+    return int(*n);
+}
+
 int SettingsStore::countEmailFaults(const EmailBoxInput &in)
 {
     int faults = 0;
-    if (!readWholeNumber(in.port))
+    if (!readPort(in.port))
         ++faults;
-    if (EmailAddressIsInvalid(in.fromAddress))
+    if (addressIsFaulty(in.fromAddress, "FromAddress"))
         ++faults;
-    if (EmailAddressIsInvalid(in.replyTo))
+    if (addressIsFaulty(in.replyTo, "ReplyTo"))
         ++faults;
     return faults;
 }
@@ -264,7 +288,7 @@ SaveOutcome SettingsStore::saveEmail(const EmailBoxInput &in, const QString &pas
     return store({{QStringLiteral("Host"), typed(in.host)},
                   {QStringLiteral("UserID"), typed(in.userId)},
                   {QStringLiteral("Password"), typed(passwordField)},
-                  {QStringLiteral("PortNumber"), *readWholeNumber(in.port)},
+                  {QStringLiteral("PortNumber"), *readPort(in.port)},
                   {QStringLiteral("FromName"), typed(in.fromName)},
                   {QStringLiteral("FromAddress"), typed(in.fromAddress)},
                   {QStringLiteral("ReplyTo"), typed(in.replyTo)}});
@@ -272,7 +296,7 @@ SaveOutcome SettingsStore::saveEmail(const EmailBoxInput &in, const QString &pas
 
 SaveOutcome SettingsStore::saveContact(const ContactBoxInput &in)
 {
-    if (EmailAddressIsInvalid(in.email))
+    if (addressIsFaulty(in.email, "Email"))
         return SaveOutcome::refused(faultMessage(1));
     return store({{QStringLiteral("PhoneNumber"), typed(in.phone)},
                   {QStringLiteral("FaxNumber"), typed(in.fax)},

@@ -98,8 +98,12 @@ public:
     static std::optional<QTime> readTime(const QString &text);
     static std::optional<Money> readCost(const QString &text);
     static std::optional<qint64> readWholeNumber(const QString &text);
+    // A mail port: 1 to 65535, or 0 for the mail server's default.
+    static std::optional<int> readPort(const QString &text);
 
-    // Checks of the boxes that have them (no store access).
+    // Checks of the boxes that have them (no store access). A port out of
+    // range, and an address that is invalid or longer than its field, each
+    // count as a fault.
     static SaveOutcome checkName(const NameBoxInput &in);
     static int countEmailFaults(const EmailBoxInput &in);
     static QString faultMessage(int count);

@@ -7,6 +7,7 @@
 #include "appointments/planner/locationchooserdialog.h"
 #include "appointments/printout/eventslistingpreview.h"
 #include "appointments/printout/printoutdialog.h"
+#include "common/applicationtitle.h"
 #include "customers/bookingdefaultsdialog.h"
 #include "customers/bookinghistorydialog.h"
 #include "customers/customerdialog.h"
@@ -62,7 +63,7 @@ void TestStartup::init()
 {
     prompt = std::make_unique<ScriptedPrompt>();
     tmp = std::make_unique<QTemporaryDir>();
-    QGuiApplication::setApplicationDisplayName(QString());
+    ApplicationTitle::set(QString());
 }
 
 void TestStartup::cleanup()
@@ -161,7 +162,7 @@ void TestStartup::titleIsSetAfterTheCheck()
     bool splashShownDuringCheck = false;
     Startup *running = nullptr;
     env.tableCheck = [&](const QString &data, TableCheckReport *report) {
-        titleDuringCheck = QGuiApplication::applicationDisplayName();
+        titleDuringCheck = ApplicationTitle::current();
         splashShownDuringCheck = running && running->splash() && running->splash()->isVisible();
         return realCheck(data, report);
     };
@@ -170,7 +171,10 @@ void TestStartup::titleIsSetAfterTheCheck()
     QVERIFY(startup.run());
     QVERIFY(titleDuringCheck != QStringLiteral("QUILLORY"));
     QVERIFY(splashShownDuringCheck);
-    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("QUILLORY"));
+    QCOMPARE(ApplicationTitle::current(), QStringLiteral("QUILLORY"));
+    // No display name is set: platforms append one to every window title
+    // ("Quillory — QUILLORY"), and captions must stay exactly as they are.
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
     QCOMPARE(startup.dataDirectory(), dir().filePath(QStringLiteral("data")));
 }
 

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 class TestMoney : public QObject
 {
     Q_OBJECT
@@ -69,6 +71,23 @@ private slots:
         QTest::newRow("five places") << "1.23456" << false << qint64(0);
         QTest::newRow("words") << "ten" << false << qint64(0);
         QTest::newRow("empty") << "" << false << qint64(0);
+        QTest::newRow("sign only") << "-" << false << qint64(0);
+        QTest::newRow("point only") << "." << false << qint64(0);
+        QTest::newRow("fifteen digits overflow") << "999999999999999" << false << qint64(0);
+        QTest::newRow("largest count")
+            << "922337203685477.5807" << true << std::numeric_limits<qint64>::max();
+        QTest::newRow("one count past the largest") << "922337203685477.5808" << false << qint64(0);
+        QTest::newRow("smallest count")
+            << "-922337203685477.5808" << true << std::numeric_limits<qint64>::min();
+        QTest::newRow("one count past the smallest")
+            << "-922337203685477.5809" << false << qint64(0);
+        QTest::newRow("leading zeros beyond fifteen digits")
+            << "0000000000000000012.5" << true << qint64(125000);
+        QTest::newRow("twenty digits") << "12345678901234567890" << false << qint64(0);
+        QTest::newRow("Arabic-Indic digits")
+            << QStringLiteral("\u0661\u0662.5") << false << qint64(0);
+        QTest::newRow("full-width digits") << QStringLiteral("\uFF11\uFF12") << false << qint64(0);
+        QTest::newRow("Devanagari decimals") << QStringLiteral("1.\u0665") << false << qint64(0);
     }
     void fromString()
     {
@@ -78,6 +97,28 @@ private slots:
         bool parsed = !ok;
         QCOMPARE(Money::fromString(text, &parsed).count(), count);
         QCOMPARE(parsed, ok);
+    }
+
+    void fromDoubleOutOfRange_data()
+    {
+        QTest::addColumn<double>("units");
+        QTest::addColumn<qint64>("count");
+        const qint64 top = std::numeric_limits<qint64>::max();
+        const qint64 bottom = std::numeric_limits<qint64>::min();
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << qint64(0);
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << top;
+        QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << bottom;
+        QTest::newRow("beyond the top") << 1e16 << top;
+        QTest::newRow("beyond the bottom") << -1e16 << bottom;
+        QTest::newRow("largest double") << std::numeric_limits<double>::max() << top;
+        QTest::newRow("within range") << 1e14 << qint64(1000000000000000000);
+        QTest::newRow("negative within range") << -12.5 << qint64(-125000);
+    }
+    void fromDoubleOutOfRange()
+    {
+        QFETCH(double, units);
+        QFETCH(qint64, count);
+        QCOMPARE(Money::fromDouble(units).count(), count);
     }
 
     void shownInTheLocaleCurrencyWithTwoDecimals()

@@ -29,6 +29,7 @@ private slots:
     void firstSaveCreatesTheRecord();
     void otherBoxChargingCaption();
     void unreadableTimeKeepsTheBoxOpen();
+    void costBeyondTheStoredRangeIsRefused();
     void emailBoxCountsFaults();
     void passwordWithoutSecretStoreIsKeptForTheSession();
     void importFillsTheBoxWithoutStoring();
@@ -290,6 +291,19 @@ void TestSettingsPage::unreadableTimeKeepsTheBoxOpen()
     f->click(QStringLiteral("btnSaveAddress"));
     QCOMPARE(f->stored(QStringLiteral("EndTime")), QVariant());
     QCOMPARE(f->stored(QStringLiteral("BasicCost")).toLongLong(), 0LL);
+}
+
+void TestSettingsPage::costBeyondTheStoredRangeIsRefused()
+{
+    f->click(QStringLiteral("imgOther"));
+    f->type(QStringLiteral("eStartTime"), QStringLiteral("09:00"));
+    f->type(QStringLiteral("eEndTime"), QStringLiteral("17:00"));
+    f->type(QStringLiteral("eBasicCost"), QStringLiteral("999999999999999"));
+    f->click(QStringLiteral("btnSaveOther"));
+    QCOMPARE(f->prompt.messages(),
+             QStringList{QStringLiteral("'999999999999999' is not a valid cost")});
+    QVERIFY(f->find(QStringLiteral("pnlOther"))->isVisible());
+    QCOMPARE(f->stored(QStringLiteral("BasicCost")), QVariant(QStringLiteral("<no record>")));
 }
 
 void TestSettingsPage::emailBoxCountsFaults()

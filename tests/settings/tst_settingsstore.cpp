@@ -10,6 +10,15 @@
 
 #include <memory>
 
+namespace {
+// A valid e-mail address of exactly the given length.
+QString addressOfLength(int length)
+{
+    const QString domain = QStringLiteral("@shop.co.uk");
+    return QString(length - domain.size(), QLatin1Char('a')) + domain;
+}
+} // namespace
+
 class TestSettingsStore : public QObject
 {
     Q_OBJECT
@@ -32,6 +41,7 @@ private slots:
     void emailFaults();
     void emailBoxStoresOnlyThePasswordMarker();
     void contactBoxRefusesABlankAddress();
+    void contactBoxRefusesAnAddressLongerThanItsField();
     void longAndInternationalTextsAreCutToFieldSize();
 
 private:
@@ -220,6 +230,14 @@ void TestSettingsStore::unreadableOtherBoxLeavesNothingPending_data()
                                              << "16:00"
                                              << "1.23456"
                                              << "'1.23456' is not a valid cost";
+    QTest::newRow("cost beyond the stored range") << "07:00"
+                                                  << "16:00"
+                                                  << "999999999999999"
+                                                  << "'999999999999999' is not a valid cost";
+    QTest::newRow("cost in Arabic-Indic digits")
+        << "07:00"
+        << "16:00" << QStringLiteral("\u0661\u0662.5")
+        << QStringLiteral("'\u0661\u0662.5' is not a valid cost");
 }
 
 void TestSettingsStore::unreadableOtherBoxLeavesNothingPending()
@@ -310,6 +328,37 @@ void TestSettingsStore::emailFaults_data()
     QTest::newRow("everything wrong") << "x"
                                       << "me at shop"
                                       << "" << 3;
+    QTest::newRow("port 0 for the default") << "0"
+                                            << "me@shop.co.uk"
+                                            << "back@shop.co.uk" << 0;
+    QTest::newRow("lowest port") << "1"
+                                 << "me@shop.co.uk"
+                                 << "back@shop.co.uk" << 0;
+    QTest::newRow("highest port") << "65535"
+                                  << "me@shop.co.uk"
+                                  << "back@shop.co.uk" << 0;
+    QTest::newRow("port past the highest") << "65536"
+                                           << "me@shop.co.uk"
+                                           << "back@shop.co.uk" << 1;
+    QTest::newRow("port 70000") << "70000"
+                                << "me@shop.co.uk"
+                                << "back@shop.co.uk" << 1;
+    QTest::newRow("negative port") << "-1"
+                                   << "me@shop.co.uk"
+                                   << "back@shop.co.uk" << 1;
+    QTest::newRow("port beyond a 32-bit number") << "99999999999"
+                                                 << "me@shop.co.uk"
+                                                 << "back@shop.co.uk" << 1;
+    QTest::newRow("from address filling its field")
+        << "25" << addressOfLength(100) << "back@shop.co.uk" << 0;
+    QTest::newRow("from address one past its field")
+        << "25" << addressOfLength(101) << "back@shop.co.uk" << 1;
+    QTest::newRow("reply-to filling its field") << "25"
+                                                << "me@shop.co.uk" << addressOfLength(100) << 0;
+    QTest::newRow("reply-to one past its field") << "25"
+                                                 << "me@shop.co.uk" << addressOfLength(101) << 1;
+    QTest::newRow("both addresses too long, bad port")
+        << "70000" << addressOfLength(150) << addressOfLength(101) << 3;
 }
 
 void TestSettingsStore::emailFaults()
@@ -330,6 +379,12 @@ void TestSettingsStore::emailFaults()
     QCOMPARE(outcome.message,
              faults ? QStringLiteral("Please correct data in %1 field(s)").arg(faults) : QString());
     QCOMPARE(store->hasRecord(), faults == 0);
+    if (faults == 0) {
+        // Stored whole, never cut.
+        QCOMPARE(stored(QStringLiteral("FromAddress")), QVariant(from));
+        QCOMPARE(stored(QStringLiteral("ReplyTo")), QVariant(replyTo));
+        QCOMPARE(stored(QStringLiteral("PortNumber")).toString(), port);
+    }
 }
 
 void TestSettingsStore::emailBoxStoresOnlyThePasswordMarker()
@@ -359,6 +414,19 @@ void TestSettingsStore::contactBoxRefusesABlankAddress()
     in.email = QStringLiteral("office@shop.co.uk");
     QVERIFY(store->saveContact(in).saved);
     QCOMPARE(stored(QStringLiteral("PhoneNumber")), QVariant(QStringLiteral("01234 567890")));
+}
+
+void TestSettingsStore::contactBoxRefusesAnAddressLongerThanItsField()
+{
+    ContactBoxInput in;
+    in.email = addressOfLength(76);
+    const SaveOutcome outcome = store->saveContact(in);
+    QVERIFY(!outcome.saved);
+    QCOMPARE(outcome.message, QStringLiteral("Please correct data in 1 field(s)"));
+    QVERIFY(!store->hasRecord());
+    in.email = addressOfLength(75);
+    QVERIFY(store->saveContact(in).saved);
+    QCOMPARE(stored(QStringLiteral("Email")), QVariant(in.email));
 }
 
 void TestSettingsStore::longAndInternationalTextsAreCutToFieldSize()
