@@ -1,7 +1,12 @@
 // The invoice PDF in-process: one page with logo, twelve lines and barcode;
-// a hundred-line invoice; the file size of the one-page invoice.
+// a hundred-line invoice; the file size of the one-page invoice. Two more
+// cases split the one page's cost: the same page without its logo (the
+// difference is the image's encoding) and the layout alone, built and paged
+// without any PDF written (the rest is the PDF writer's own work: painting,
+// font embedding and compression).
 #include "documents/documentfiles.h"
 #include "documents/invoicedocument.h"
+#include "documents/report/reportlayout.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -51,17 +56,21 @@ DocumentData invoiceWith(int lines)
     return d;
 }
 
-void writeInvoice(benchmark::State &state, int lines)
+void writeInvoice(benchmark::State &state, const DocumentData &data)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("PDF/INVOICES/inv1043.pdf"));
-    const DocumentData data = invoiceWith(lines);
     for (auto _ : state) {
         const Outcome o = DocumentFiles::write(InvoiceDocument().layout(data), file);
         if (!o.ok())
             state.SkipWithError(qPrintable(o.message()));
     }
     state.counters["file_kB"] = double(QFileInfo(file).size()) / 1024.0;
+}
+
+void writeInvoice(benchmark::State &state, int lines)
+{
+    writeInvoice(state, invoiceWith(lines));
 }
 
 void BM_InvoicePdf_OnePage(benchmark::State &state)
@@ -75,6 +84,25 @@ void BM_InvoicePdf_HundredLines(benchmark::State &state)
     writeInvoice(state, 100);
 }
 BENCHMARK(BM_InvoicePdf_HundredLines)->Unit(benchmark::kMillisecond);
+
+void BM_InvoicePdf_OnePageWithoutLogo(benchmark::State &state)
+{
+    DocumentData data = invoiceWith(12);
+    data.business.logo = QImage();
+    writeInvoice(state, data);
+}
+BENCHMARK(BM_InvoicePdf_OnePageWithoutLogo)->Unit(benchmark::kMillisecond);
+
+void BM_InvoiceLayout_OnePage(benchmark::State &state)
+{
+    const DocumentData data = invoiceWith(12);
+    for (auto _ : state) {
+        const PreparedReport report = prepareReport(InvoiceDocument().layout(data));
+        if (report.pageCount() != 1)
+            state.SkipWithError("the invoice does not fit one page");
+    }
+}
+BENCHMARK(BM_InvoiceLayout_OnePage)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
