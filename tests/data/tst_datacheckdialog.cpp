@@ -1,3 +1,4 @@
+#include "common/applicationtitle.h"
 #include "data/checker.h"
 #include "data/checktables.h"
 #include "data/datacheckdialog.h"
@@ -59,7 +60,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QApplication::setApplicationDisplayName(QStringLiteral("checkapp"));
+        ApplicationTitle::set(QStringLiteral("checkapp"));
         Prompts::install(&prompt);
     }
     void cleanupTestCase() { Prompts::install(nullptr); }
