@@ -62,6 +62,19 @@ void addInvoiceNumber(ReportBand &band, qreal top, const QString &number)
     band.add(ReportElement::label(QRectF(150, top, 40, 6), number, typeface(10, true)));
 }
 
+void addCustomer(ReportBand &band, qreal top, const CustomerDetails &c)
+{
+    band.add(ReportElement::label(QRectF(0, top, 95, 6), c.businessName, typeface(11, true)));
+    band.add(ReportElement::label(QRectF(0, top + 7, 20, 5), QStringLiteral("Address:"),
+                                  typeface(9, true)));
+    const QString address[] = {c.address1, c.address2, c.address3, c.postCode};
+    for (int i = 0; i < 4; ++i)
+        band.add(ReportElement::label(QRectF(20, top + 7 + i * 5, 75, 5), address[i], typeface(9)));
+    band.add(ReportElement::label(QRectF(0, top + 29, 34, 5), QStringLiteral("Customer Contact:"),
+                                  typeface(9, true)));
+    band.add(ReportElement::label(QRectF(35, top + 29, 60, 5), c.contact(), typeface(9)));
+}
+
 ReportBand invoiceNumberBand(const QString &number)
 {
     ReportBand band(9);

@@ -23,6 +23,8 @@ ReportBand businessHeader(const BusinessDetails &business, const QStringList &he
 
 // "Invoice Number:" and the number, at the header's invoice-number position.
 void addInvoiceNumber(ReportBand &band, qreal top, const QString &number);
+// The customer's name, address and contact on the left of the header.
+void addCustomer(ReportBand &band, qreal top, const CustomerDetails &customer);
 // The band that repeats the invoice number on every page after the first.
 ReportBand invoiceNumberBand(const QString &number);
 
