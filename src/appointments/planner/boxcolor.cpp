@@ -1,5 +1,7 @@
 #include "appointments/planner/boxcolor.h"
 
+#include "appointments/colours/contrast.h"
+
 namespace BoxColors {
 
 namespace {
@@ -20,7 +22,9 @@ BoxColor resolve(ColorRef c, const QPalette &palette)
     out.fill = out.known ? Colors::toQColor(c, palette) : QColor(Qt::white);
     if (!out.fill.isValid())
         out.fill = Qt::white;
-    out.text = qGray(out.fill.rgb()) < 128 ? QColor(Qt::white) : QColor(Qt::black);
+    // Caption and box text sit on the box colour: black or white by contrast,
+    // not by a grey level that puts white on lime or yellow.
+    out.text = Contrast::textOn(out.fill);
     return out;
 }
 

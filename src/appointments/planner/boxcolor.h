@@ -12,7 +12,7 @@
 struct BoxColor
 {
     QColor fill;
-    QColor text; // black or white, whichever reads on the fill
+    QColor text; // black or white, whichever contrasts more with the fill
     bool known = true;
 };
 

@@ -1,5 +1,7 @@
 // The planner's rules that need no store: time scale, day navigation and its
 // texts, placing overlapping events, and what the planner allows on an event.
+#include "appointments/colours/contrast.h"
+#include "appointments/planner/boxcolor.h"
 #include "appointments/planner/daylayout.h"
 #include "appointments/planner/eventrules.h"
 #include "appointments/planner/plannerview.h"
@@ -33,6 +35,9 @@ private slots:
     void deleteSteps_data();
     void deleteSteps();
     void moveKeepsDuration();
+
+    void boxTextReadsOnItsColour_data();
+    void boxTextReadsOnItsColour();
 };
 
 void PlannerLogicTest::timeScale_data()
@@ -297,6 +302,36 @@ void PlannerLogicTest::moveKeepsDuration()
     const PlannerItem m = EventRules::moved(it, QDateTime(QDate(2024, 9, 6), QTime(23, 0)));
     QCOMPARE(m.start, QDateTime(QDate(2024, 9, 6), QTime(23, 0)));
     QCOMPARE(m.end, QDateTime(QDate(2024, 9, 7), QTime(0, 30)));
+}
+
+void PlannerLogicTest::boxTextReadsOnItsColour_data()
+{
+    QTest::addColumn<quint32>("color");
+    // Every colour with a name, the palette's extra colours, a few picked by
+    // hand near the middle grey, and system colours of a light and a dark scheme.
+    for (const Colors::ColorIdent &c : Colors::colorIdents()) {
+        if (c.value != Colors::None)
+            QTest::newRow(c.ident) << quint32(c.value);
+    }
+    QTest::newRow("money green") << quint32(Colors::MoneyGreen);
+    QTest::newRow("sky blue") << quint32(Colors::SkyBlue);
+    QTest::newRow("cream") << quint32(Colors::Cream);
+    QTest::newRow("medium grey") << quint32(Colors::MedGray);
+    QTest::newRow("grey 75") << quint32(0x757575);
+    QTest::newRow("grey 77") << quint32(0x777777);
+    QTest::newRow("orange") << quint32(0x0080FF);
+    QTest::newRow("stray high bits") << quint32(0x7F00FF00);
+}
+
+void PlannerLogicTest::boxTextReadsOnItsColour()
+{
+    QFETCH(quint32, color);
+    for (const QPalette &scheme :
+         {QPalette(QColor(0xEF, 0xEF, 0xEF)), QPalette(QColor(0x30, 0x30, 0x30))}) {
+        const BoxColor box = BoxColors::resolve(color, scheme);
+        QVERIFY2(Contrast::readable(box.text, box.fill),
+                 qPrintable(box.text.name() + QStringLiteral(" on ") + box.fill.name()));
+    }
 }
 
 QTEST_GUILESS_MAIN(PlannerLogicTest)
