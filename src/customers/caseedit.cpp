@@ -47,12 +47,17 @@ void CaseEdit::setForcedCase(Case newCase)
         setText(text());
 }
 
+void CaseEdit::normalise()
+{
+    if (!capitalise)
+        return;
+    const QString capitalised = CapitaliseWords(text());
+    if (capitalised != text())
+        setText(capitalised);
+}
+
 void CaseEdit::focusOutEvent(QFocusEvent *event)
 {
-    if (capitalise) {
-        const QString capitalised = CapitaliseWords(text());
-        if (capitalised != text())
-            setText(capitalised);
-    }
+    normalise();
     QLineEdit::focusOutEvent(event);
 }

@@ -28,6 +28,10 @@ public:
     void setCapitaliseOnExit(bool on) { capitalise = on; }
     bool capitalisesOnExit() const { return capitalise; }
 
+    // Gives the text what leaving the box gives it (its words capitalised
+    // when that is set), for a save that runs while the focus is still here.
+    void normalise();
+
 protected:
     void focusOutEvent(QFocusEvent *event) override;
 

@@ -1,5 +1,6 @@
 #include "customers/customerdialog.h"
 
+#include "customers/caseedit.h"
 #include "customers/customerstore.h"
 #include "customers/formhelpers.h"
 #include "data/datamodule.h"
@@ -118,6 +119,10 @@ void CustomerDialog::showVerdicts(const CustomerCheck &check)
 
 void CustomerDialog::btnSaveNewCustomerClick()
 {
+    // Saved with Return, the field being typed in is never left: it gets what
+    // leaving it gives (the others had theirs when they were left).
+    if (auto *typing = qobject_cast<CaseEdit *>(focusWidget()))
+        typing->normalise();
     const CustomerInput typed = input();
     const CustomerCheck check = checkCustomer(typed);
     showVerdicts(check);

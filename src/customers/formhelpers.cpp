@@ -1,5 +1,7 @@
 #include "customers/formhelpers.h"
 
+#include "appointments/colours/contrast.h"
+
 #include <QLabel>
 
 namespace FormHelpers {
@@ -48,14 +50,28 @@ void makeHeading(QLabel *label)
 
 void setLabelColor(QLabel *label, const QColor &color)
 {
+    // What the label is drawn on: the background of the widget it sits in.
+    const QWidget *under = label->parentWidget() ? label->parentWidget() : label;
+    const QColor background = under->palette().color(under->backgroundRole());
     QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, color);
+    if (Contrast::readable(color, background)) {
+        p.setColor(QPalette::WindowText, color);
+        p.setColor(QPalette::Window, background);
+        label->setAutoFillBackground(false);
+    } else {
+        // A colour that would not read as text (yellow on light grey) marks
+        // the label instead: it fills the label behind black or white text.
+        p.setColor(QPalette::Window, color);
+        p.setColor(QPalette::WindowText, Contrast::textOn(color));
+        label->setAutoFillBackground(true);
+    }
     label->setPalette(p);
 }
 
 QColor labelColor(const QLabel *label)
 {
-    return label->palette().color(QPalette::WindowText);
+    const QPalette &p = label->palette();
+    return label->autoFillBackground() ? p.color(QPalette::Window) : p.color(QPalette::WindowText);
 }
 
 } // namespace FormHelpers

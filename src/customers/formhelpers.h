@@ -23,8 +23,11 @@ QLabel *heading(const QString &text, const QString &objectName, QWidget *parent)
 // Makes an existing label a heading: bold, larger, centred.
 void makeHeading(QLabel *label);
 
-// The colour of a label's text.
+// Shows a colour on a label: as its text when that reads against the
+// label's background (contrast 4.5:1 or more), otherwise as a mark filling
+// the label behind black or white text, so the text always stays readable.
 void setLabelColor(QLabel *label, const QColor &color);
+// The colour a label shows: its mark when it has one, otherwise its text.
 QColor labelColor(const QLabel *label);
 
 } // namespace FormHelpers

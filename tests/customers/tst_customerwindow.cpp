@@ -1,3 +1,4 @@
+#include "appointments/colours/contrast.h"
 #include "customerdb.h"
 #include "customers/customerdialog.h"
 #include "customers/customerstore.h"
@@ -34,6 +35,10 @@ private slots:
     void textsAreStoredAsTypedAndCutToFieldSize();
     void capitalisedOnLeavingAField_data();
     void capitalisedOnLeavingAField();
+    void returnSavesTheFieldBeingTypedNormalised_data();
+    void returnSavesTheFieldBeingTypedNormalised();
+    void verdictLabelsStayReadable_data();
+    void verdictLabelsStayReadable();
     void storeFailureKeepsTheWindowOpen();
     void cancelWritesNothing();
     void showsCaptionsAndHints();
@@ -321,6 +326,89 @@ void TestCustomerWindow::capitalisedOnLeavingAField()
     QTest::keyClick(edit, Qt::Key_Tab); // leaves the field
     QVERIFY(!edit->hasFocus());
     QCOMPARE(edit->text(), shown);
+}
+
+void TestCustomerWindow::returnSavesTheFieldBeingTypedNormalised_data()
+{
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("first name") << "Firstname"
+                                << "mARY ann"
+                                << "Mary Ann";
+    QTest::newRow("surname") << "Surname"
+                             << "MCDONALD"
+                             << "Mcdonald";
+    QTest::newRow("last address line") << "Address3"
+                                       << "LITTLE snoring"
+                                       << "Little Snoring";
+    QTest::newRow("county") << "County"
+                            << "NORFOLK"
+                            << "Norfolk";
+}
+
+void TestCustomerWindow::returnSavesTheFieldBeingTypedNormalised()
+{
+    QFETCH(QString, fieldName);
+    QFETCH(QString, typed);
+    QVERIFY(db->openTables());
+    form->startAdding();
+    form->show();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    typeRequired();
+    // A field left earlier is capitalised already; the one still being typed
+    // in when Return is pressed must be as well.
+    field("Address1")->setFocus();
+    QTest::keyClicks(field("Address1"), QStringLiteral("1 HIGH street"));
+    auto *edit = form->findChild<QLineEdit *>(fieldName);
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(edit, typed);
+    prompt->answer(Answer::Yes);
+    QTest::keyClick(edit, Qt::Key_Return);
+
+    QCOMPARE(prompt->messages(), QStringList{"SAVE NEW CUSTOMER: Are you Sure?"});
+    QCOMPARE(form->result(), int(QDialog::Accepted));
+    const QVariantMap row = db->row("customer", "BusinessName = ?", {"ACME LTD"});
+    QTEST(row.value(fieldName).toString(), "stored");
+    QCOMPARE(row.value("Address1").toString(), QStringLiteral("1 High Street"));
+}
+
+void TestCustomerWindow::verdictLabelsStayReadable_data()
+{
+    QTest::addColumn<QColor>("window");
+    QTest::newRow("light scheme") << QColor(0xEF, 0xEF, 0xEF);
+    QTest::newRow("dark scheme") << QColor(0x30, 0x30, 0x30);
+    QTest::newRow("white") << QColor(Qt::white);
+}
+
+void TestCustomerWindow::verdictLabelsStayReadable()
+{
+    QFETCH(QColor, window);
+    QVERIFY(db->openTables());
+    form->setPalette(QPalette(window));
+    form->startAdding();
+    form->show();
+    // The name passes, the first name fails, the e-mail is blank.
+    field("BusinessName")->setText(QStringLiteral("ACME"));
+    save();
+    const QList<std::pair<const char *, QColor>> verdicts = {
+        {"lblBusinessName", CustomerDialog::passedColor()},
+        {"lblFirstname", CustomerDialog::failedColor()},
+        {"lblEmail", CustomerDialog::blankColor()}};
+    for (const auto &[name, verdict] : verdicts) {
+        QLabel *l = label(name);
+        // Each verdict still shows its colour, as text or as the label's mark.
+        QCOMPARE(FormHelpers::labelColor(l), verdict);
+        const QWidget *under = l->autoFillBackground() ? l : l->parentWidget();
+        const QColor text = l->palette().color(QPalette::WindowText);
+        const QColor background = under->palette().color(under->backgroundRole());
+        QVERIFY2(Contrast::readable(text, background),
+                 qPrintable(QStringLiteral("%1: %2 on %3 is %4:1")
+                                .arg(name, text.name(), background.name())
+                                .arg(Contrast::ratio(text, background), 0, 'f', 2)));
+    }
 }
 
 void TestCustomerWindow::storeFailureKeepsTheWindowOpen()
