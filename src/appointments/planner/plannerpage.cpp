@@ -115,7 +115,8 @@ PlannerPage::PlannerPage(Table *plannerTable, const QString &connectionName, Ses
     connect(del, &QAction::triggered, this, &PlannerPage::DeleteEventClick);
     connect(colour, &QAction::triggered, this, &PlannerPage::EventColourClick);
     connect(grid, &PlannerWidget::headerClicked, this, &PlannerPage::plannerHeaderClick);
-    connect(grid, &PlannerWidget::itemDoubleClicked, this, &PlannerPage::plannerDblClick);
+    connect(grid, &PlannerWidget::itemActivated, this, &PlannerPage::plannerDblClick);
+    connect(grid, &PlannerWidget::deleteRequested, this, &PlannerPage::DeleteEventClick);
     connect(grid, &PlannerWidget::itemMoveRequested, this, &PlannerPage::plannerItemMove);
     connect(grid, &PlannerWidget::itemResizeRequested, this, &PlannerPage::plannerItemResize);
     connect(grid, &PlannerWidget::insertRequested, this, &PlannerPage::plannerInsertKey);

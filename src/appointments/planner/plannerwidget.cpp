@@ -5,7 +5,6 @@
 #include "appointments/planner/plannerview.h"
 
 #include <QContextMenuEvent>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -160,6 +159,8 @@ void PlannerWidget::relayout()
 void PlannerWidget::placeBoxes()
 {
     boxes.clear();
+    columnSlots.clear();
+    columnSlots.resize(columns.size());
     const int rowH = rowHeight();
     const int firstMinute = scale.firstMinute();
     const int endMinute = scale.endMinute();
@@ -177,6 +178,8 @@ void PlannerWidget::placeBoxes()
             const int x1 = h.left() + 2 + (pe.lane + 1) * (h.width() - 4) / pe.lanes;
             boxes.append(
                 {pe.item, QRect(x0, y0 + 1, std::max(x1 - x0 - 1, 2), std::max(y1 - y0 - 2, 3))});
+            columnSlots[c].append({pe.item, (topMin - firstMinute) / unit,
+                                   (bottomMin - firstMinute + unit - 1) / unit});
         }
     }
 }
@@ -494,11 +497,17 @@ void PlannerWidget::mouseDoubleClickEvent(QMouseEvent *event)
     dragBox = -1;
     const PlannerItem *it = itemAt(boxes[b].item);
     setSelectedKey(it->key);
-    emit itemDoubleClicked(it->key);
+    emit itemActivated(it->key);
 }
 
 void PlannerWidget::contextMenuEvent(QContextMenuEvent *event)
 {
+    // From the keyboard the menu belongs to the selection, wherever the
+    // platform says the event happened (the widget's centre).
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        openMenuAtSelection();
+        return;
+    }
     const int b = boxAt(event->pos());
     if (b < 0)
         return;
@@ -506,46 +515,4 @@ void PlannerWidget::contextMenuEvent(QContextMenuEvent *event)
     setSelectedKey(it->key);
     emit itemSelected(it->key);
     emit itemContextMenu(it->key, event->globalPos());
-}
-
-void PlannerWidget::moveSelectedBy(int days, int nSlots)
-{
-    const PlannerItem *it = source ? source->item(selKey) : nullptr;
-    if (!it)
-        return;
-    emit itemMoveRequested(
-        selKey, it->start.addDays(days).addSecs(qint64(nSlots) * scale.unitMinutes * 60));
-}
-
-void PlannerWidget::keyPressEvent(QKeyEvent *event)
-{
-    const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    switch (event->key()) {
-    case Qt::Key_Insert:
-        if (hasSlotSelection() && !selectionOccupied())
-            emit insertRequested();
-        return;
-    case Qt::Key_Up:
-    case Qt::Key_Down: {
-        const int step = event->key() == Qt::Key_Up ? -1 : 1;
-        if (ctrl) {
-            moveSelectedBy(0, step);
-        } else if (hasSlotSelection()) {
-            const int last = std::max(scale.slotCount() - 1, 0);
-            selTo = std::clamp(selTo + step, 0, last);
-            if (!(event->modifiers() & Qt::ShiftModifier))
-                selFrom = selTo;
-            emit slotSelectionChanged();
-            update();
-        }
-        return;
-    }
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        if (ctrl)
-            moveSelectedBy(event->key() == Qt::Key_Left ? -1 : 1, 0);
-        return;
-    default:
-        QWidget::keyPressEvent(event);
-    }
 }

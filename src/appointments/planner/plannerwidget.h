@@ -2,6 +2,7 @@
 
 #include "appointments/planner/daylayout.h"
 #include "appointments/planner/plannerevent.h"
+#include "appointments/planner/plannernavigation.h"
 #include "appointments/planner/timescale.h"
 
 #include <QDate>
@@ -19,6 +20,12 @@ class PlannerDaySource;
 //
 // The widget draws and reports; what an action means (moving, deleting,
 // opening the editor) is decided by the page through the signals.
+//
+// From the keyboard: the arrow keys walk through the free slots and the events
+// of a day (Up, Down) and across the days (Left, Right), selecting what they
+// arrive at; Shift+Up and Shift+Down stretch a selection of slots; Ctrl with an
+// arrow moves the selected event. Insert, Return, Delete and the menu key act
+// on the selection as the mouse does.
 class PlannerWidget : public QWidget
 {
     Q_OBJECT
@@ -62,8 +69,13 @@ public:
 signals:
     void headerClicked(int column);
     void itemSelected(const QString &key);
-    void itemDoubleClicked(const QString &key);
+    // A double-click on an event, or Return on the selected one.
+    void itemActivated(const QString &key);
+    // The popup menu on an event: a right-click, or the menu key on the
+    // selected event (the menu then opens over that event).
     void itemContextMenu(const QString &key, const QPoint &globalPos);
+    // The Delete key: the deletion of the selected event.
+    void deleteRequested();
     // The user dragged or keyed an event to a new start (duration unchanged).
     void itemMoveRequested(const QString &key, const QDateTime &newStart);
     // The user dragged an event's lower edge.
@@ -109,12 +121,24 @@ private:
     void paintPlainBox(QPainter &p, const Box &box);
     void moveSelectedBy(int days, int slots);
 
+    // The keyboard's place: the selected event when it is drawn, else the
+    // moving end of the slot selection; false when neither is there.
+    bool cursor(int *column, PlannerSpot *spot) const;
+    void stepThroughDay(bool down);
+    void stepAcrossDays(int delta);
+    void stretchSelection(int step);
+    void arriveAt(int column, const PlannerSpot &spot);
+    void startCursor();
+    void openMenuAtSelection();
+    void revealCursor();
+
     PlannerDaySource *source = nullptr;
     TimeScale scale;
     QDate first;
     int count = 1;
     QVector<DayColumnLayout> columns;
     QVector<Box> boxes;
+    QVector<QVector<EventSlots>> columnSlots; // drawn events of each column, in slots
 
     int selColumn = -1;
     int selFrom = 0;

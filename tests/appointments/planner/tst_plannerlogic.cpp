@@ -4,10 +4,12 @@
 #include "appointments/planner/boxcolor.h"
 #include "appointments/planner/daylayout.h"
 #include "appointments/planner/eventrules.h"
+#include "appointments/planner/plannernavigation.h"
 #include "appointments/planner/plannerview.h"
 #include "appointments/planner/timescale.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTest>
 
 class PlannerLogicTest : public QObject
@@ -38,6 +40,10 @@ private slots:
 
     void boxTextReadsOnItsColour_data();
     void boxTextReadsOnItsColour();
+
+    void keyboardWalksEverySlotAndEvent_data();
+    void keyboardWalksEverySlotAndEvent();
+    void keyboardFromSlotsUnderAnEvent();
 };
 
 void PlannerLogicTest::timeScale_data()
@@ -332,6 +338,84 @@ void PlannerLogicTest::boxTextReadsOnItsColour()
         QVERIFY2(Contrast::readable(box.text, box.fill),
                  qPrintable(box.text.name() + QStringLiteral(" on ") + box.fill.name()));
     }
+}
+
+namespace {
+// "item:first-end" per event, in layout order; slots end-exclusive.
+QVector<EventSlots> slotsOf(const QString &text)
+{
+    QVector<EventSlots> out;
+    for (const QString &e : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList parts = e.split(QRegularExpression(QStringLiteral("[:-]")));
+        out.append({parts[0].toInt(), parts[1].toInt(), parts[2].toInt()});
+    }
+    return out;
+}
+QString spotText(const PlannerSpot &s)
+{
+    return s.isEvent() ? QStringLiteral("e%1").arg(s.item) : QString::number(s.slot);
+}
+} // namespace
+
+void PlannerLogicTest::keyboardWalksEverySlotAndEvent_data()
+{
+    QTest::addColumn<QString>("events");
+    QTest::addColumn<QString>("walk"); // Down from the first spot to the last
+    QTest::newRow("empty day") << ""
+                               << "0 1 2 3 4 5";
+    QTest::newRow("one event") << "0:2-4"
+                               << "0 1 e0 4 5";
+    QTest::newRow("back to back") << "0:1-3,1:3-4"
+                                  << "0 e0 e1 4 5";
+    QTest::newRow("same times") << "0:2-4,1:2-4"
+                                << "0 1 e0 e1 4 5";
+    QTest::newRow("overlapping") << "0:1-3,1:2-5"
+                                 << "0 e0 e1 5";
+    // Events inside a longer one are reached, and the walk never turns back.
+    QTest::newRow("nested") << "0:1-6,1:2-3,2:3-4"
+                            << "0 e0 e1 e2";
+    QTest::newRow("first slot taken") << "0:0-1"
+                                      << "e0 1 2 3 4 5";
+    QTest::newRow("last slot taken") << "0:5-6"
+                                     << "0 1 2 3 4 e0";
+}
+
+void PlannerLogicTest::keyboardWalksEverySlotAndEvent()
+{
+    QFETCH(QString, events);
+    QFETCH(QString, walk);
+    const QVector<EventSlots> column = slotsOf(events);
+    constexpr int SlotCount = 6;
+    QStringList down;
+    PlannerSpot spot = PlannerNavigation::at(column, 0);
+    for (;;) {
+        down << spotText(spot);
+        const PlannerSpot next = PlannerNavigation::below(column, SlotCount, spot);
+        if (next == spot || down.size() > 20)
+            break;
+        spot = next;
+    }
+    QCOMPARE(down.join(QLatin1Char(' ')), walk);
+    QStringList up;
+    for (;;) {
+        up.prepend(spotText(spot));
+        const PlannerSpot previous = PlannerNavigation::above(column, SlotCount, spot);
+        if (previous == spot || up.size() > 20)
+            break;
+        spot = previous;
+    }
+    QCOMPARE(up.join(QLatin1Char(' ')), walk);
+}
+
+void PlannerLogicTest::keyboardFromSlotsUnderAnEvent()
+{
+    // A selection stretched over events ends in a slot under them.
+    const QVector<EventSlots> column = slotsOf(QStringLiteral("0:1-6,1:2-3,2:3-4"));
+    QCOMPARE(PlannerNavigation::below(column, 8, {3, -1}), (PlannerSpot{6, -1}));
+    QCOMPARE(PlannerNavigation::above(column, 8, {3, -1}), (PlannerSpot{3, 2}));
+    // Arriving from the next day at a covered slot: the first event laid over it.
+    QCOMPARE(PlannerNavigation::at(column, 2), (PlannerSpot{1, 0}));
+    QCOMPARE(PlannerNavigation::at(column, 7), (PlannerSpot{7, -1}));
 }
 
 QTEST_GUILESS_MAIN(PlannerLogicTest)

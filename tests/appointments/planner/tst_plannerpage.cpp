@@ -8,8 +8,10 @@
 #include "plannerdata.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -37,6 +39,12 @@ private slots:
     void resizeIsRefused();
     void doubleClick();
     void insertFromFreeSlots();
+    void arrowsWalkThroughTheSlotsAndEventsOfADay();
+    void arrowsCrossTheDays();
+    void keysActOnTheSelectedEvent_data();
+    void keysActOnTheSelectedEvent();
+    void menuKeyOpensThePopupOverTheSelectedEvent_data();
+    void menuKeyOpensThePopupOverTheSelectedEvent();
     void insertAndPrintButtons();
     void crowdedDayAndOddRecordsAreDrawn();
 
@@ -55,6 +63,20 @@ private:
     QRect box(const QString &key) { return grid()->itemRect(key); }
     PlannerWidget *grid() { return page->planner(); }
     void selectEvent(const QString &key);
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(grid(), key, modifiers);
+    }
+    // The slot selection as start and end times, or the selected event's key.
+    QString selection()
+    {
+        if (const PlannerItem *event = page->selectedEvent())
+            return event->key;
+        if (!grid()->hasSlotSelection())
+            return QString();
+        return page->selectionStartTime().toString("HH:mm") + "-" +
+               page->selectionEndTime().toString("HH:mm");
+    }
 
     std::unique_ptr<PlannerData> db;
     std::unique_ptr<PlannerPage> page;
@@ -348,6 +370,203 @@ void PlannerPageTest::insertFromFreeSlots()
     QTest::keyClick(grid(), Qt::Key_Down, Qt::ShiftModifier);
     QTest::keyClick(grid(), Qt::Key_Insert);
     QCOMPARE(calls.size(), 1);
+}
+
+void PlannerPageTest::arrowsWalkThroughTheSlotsAndEventsOfADay()
+{
+    QList<QVariantList> inserts;
+    connect(page.get(), &PlannerPage::insertFromGridRequested, this,
+            [&](const QDate &d, const QTime &s, const QTime &e) {
+                inserts.append({d, s, e});
+            });
+    grid()->setFocus();
+    // Nothing chosen yet: the first key stands on the start of the working day.
+    press(Qt::Key_Down);
+    QCOMPARE(selection(), QStringLiteral("09:00-09:30"));
+    press(Qt::Key_Down);
+    QCOMPARE(selection(), QStringLiteral("09:30-10:00"));
+    // The 10:00 to 11:00 event is the next stop, and the table stands on it.
+    press(Qt::Key_Down);
+    QCOMPARE(selection(), QStringLiteral("{B}"));
+    QCOMPARE(db->data->events()->field("PLANNERKEY").toString(), QStringLiteral("{B}"));
+    QVERIFY(!grid()->hasSlotSelection());
+    press(Qt::Key_Down);
+    QCOMPARE(selection(), QStringLiteral("11:00-11:30"));
+    press(Qt::Key_Up);
+    QCOMPARE(selection(), QStringLiteral("{B}"));
+    press(Qt::Key_Up);
+    QCOMPARE(selection(), QStringLiteral("09:30-10:00"));
+
+    // Shift stretches the slots, over the event too; Insert refuses that.
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(selection(), QStringLiteral("09:30-11:00"));
+    press(Qt::Key_Insert);
+    QVERIFY(inserts.isEmpty());
+    // From a stretch over the event, Down goes on after it.
+    press(Qt::Key_Down);
+    QCOMPARE(selection(), QStringLiteral("11:00-11:30"));
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(selection(), QStringLiteral("11:00-12:30"));
+    press(Qt::Key_Up, Qt::ShiftModifier);
+    press(Qt::Key_Insert);
+    QCOMPARE(inserts, (QList<QVariantList>{{QDate(2024, 9, 2), QTime(11, 0), QTime(12, 0)}}));
+
+    // The ends of the day hold the keyboard.
+    for (int i = 0; i < 30; ++i)
+        press(Qt::Key_Down);
+    QCOMPARE(selection(), QStringLiteral("17:30-18:00"));
+    for (int i = 0; i < 40; ++i)
+        press(Qt::Key_Up);
+    QCOMPARE(selection(), QStringLiteral("08:00-08:30"));
+}
+
+void PlannerPageTest::arrowsCrossTheDays()
+{
+    click("btndays7");
+    grid()->setFocus();
+    press(Qt::Key_Right);
+    QCOMPARE(selection(), QStringLiteral("09:00-09:30"));
+    QCOMPARE(page->selectedColumnDate(), QDate(2024, 9, 2));
+    // Tuesday's 09:00 to 10:30 event covers 09:00.
+    press(Qt::Key_Right);
+    QCOMPARE(selection(), QStringLiteral("{I}"));
+    press(Qt::Key_Right);
+    QCOMPARE(selection(), QStringLiteral("09:00-09:30"));
+    QCOMPARE(page->selectedColumnDate(), QDate(2024, 9, 4));
+    press(Qt::Key_Left);
+    press(Qt::Key_Left);
+    QCOMPARE(selection(), QStringLiteral("09:00-09:30"));
+    QCOMPARE(page->selectedColumnDate(), QDate(2024, 9, 2));
+    press(Qt::Key_Left); // the first shown day holds it
+    QCOMPARE(page->selectedColumnDate(), QDate(2024, 9, 2));
+    // Across from an event, the keyboard arrives at the event's start.
+    selectEvent("{G}");
+    press(Qt::Key_Right);
+    QCOMPARE(selection(), QStringLiteral("14:00-14:30"));
+    QCOMPARE(page->selectedColumnDate(), QDate(2024, 9, 3));
+    press(Qt::Key_Left);
+    QCOMPARE(selection(), QStringLiteral("{G}"));
+}
+
+void PlannerPageTest::keysActOnTheSelectedEvent_data()
+{
+    QTest::addColumn<QString>("event"); // empty: a free slot is selected
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<QString>("groupDeletion");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("Return opens the editor") << "{B}" << int(Qt::Key_Return) << int(Answer::Ok)
+                                             << QString() << "{B}" << QString() << false;
+    QTest::newRow("Enter as well") << "{G}" << int(Qt::Key_Enter) << int(Answer::Ok) << QString()
+                                   << "{G}" << QString() << false;
+    QTest::newRow("Return on an invoiced event")
+        << "{I}" << int(Qt::Key_Return) << int(Answer::Ok)
+        << "This event cannot be edited\nbecause an invoice has been raised." << QString()
+        << QString() << false;
+    QTest::newRow("Return on slots does nothing")
+        << QString() << int(Qt::Key_Return) << int(Answer::Ok) << QString() << QString()
+        << QString() << false;
+    QTest::newRow("Delete asks, yes")
+        << "{B}" << int(Qt::Key_Delete) << int(Answer::Yes) << EventRules::deleteConfirmQuestion()
+        << QString() << QString() << true;
+    QTest::newRow("Delete asks, no")
+        << "{B}" << int(Qt::Key_Delete) << int(Answer::No) << EventRules::deleteConfirmQuestion()
+        << QString() << QString() << false;
+    QTest::newRow("Delete on a grouped event") << "{G}" << int(Qt::Key_Delete) << int(Answer::Ok)
+                                               << QString() << QString() << "{G}" << false;
+    QTest::newRow("Delete on an invoiced event")
+        << "{I}" << int(Qt::Key_Delete) << int(Answer::Ok)
+        << "This event cannot be deleted\nbecause an invoice has been raised.\nIf necessary, "
+           "go to the Invoices section\nwhere the event can be modified."
+        << QString() << QString() << false;
+    QTest::newRow("Delete on slots") << QString() << int(Qt::Key_Delete) << int(Answer::Ok)
+                                     << "Before trying to delete ensure\nthe event is highlighted "
+                                        "by\nleft clicking on it"
+                                     << QString() << QString() << false;
+}
+
+void PlannerPageTest::keysActOnTheSelectedEvent()
+{
+    QFETCH(QString, event);
+    QFETCH(int, key);
+    QFETCH(int, answer);
+    QFETCH(QString, message);
+    click("btndays7");
+    QString edited, groupDeletion;
+    connect(page.get(), &PlannerPage::editEventRequested, this, [&](const PlannerItem &e) {
+        edited = e.key;
+        QCOMPARE(db->data->events()->field("PLANNERKEY").toString(), e.key);
+    });
+    connect(page.get(), &PlannerPage::deleteGroupRequested, this,
+            [&](const PlannerItem &e) { groupDeletion = e.key; });
+    if (event.isEmpty())
+        QTest::mouseClick(grid(), Qt::LeftButton, {}, grid()->slotRect(0, 10).center());
+    else
+        selectEvent(event);
+    db->prompt.answer(Answer(answer));
+    press(Qt::Key(key));
+
+    QCOMPARE(db->prompt.messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    QTEST(edited, "edited");
+    QTEST(groupDeletion, "groupDeletion");
+    QFETCH(bool, deleted);
+    if (!event.isEmpty())
+        QCOMPARE(db->count(event), deleted ? 0 : 1);
+    QCOMPARE(db->scalar("SELECT COUNT(*) FROM plandb").toInt(), deleted ? 4 : 5);
+}
+
+void PlannerPageTest::menuKeyOpensThePopupOverTheSelectedEvent_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    // What a desktop sends for the menu key: a menu event at the grid's centre.
+    QTest::newRow("keyboard menu event") << 0 << 0;
+}
+
+void PlannerPageTest::menuKeyOpensThePopupOverTheSelectedEvent()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    auto *menu = control<QMenu>("PlannerPopup");
+    QList<QPoint> opened;
+    connect(grid(), &PlannerWidget::itemContextMenu, this,
+            [&](const QString &, const QPoint &at) { opened.append(at); });
+    auto menuKey = [&] {
+        if (key) {
+            press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        } else {
+            const QPoint centre = grid()->rect().center();
+            QContextMenuEvent e(QContextMenuEvent::Keyboard, centre, grid()->mapToGlobal(centre));
+            QApplication::sendEvent(grid(), &e);
+        }
+    };
+
+    // On free slots the menu stays shut, as a right-click there leaves it.
+    grid()->setFocus();
+    press(Qt::Key_Down);
+    menuKey();
+    QVERIFY(opened.isEmpty());
+    QVERIFY(!menu->isVisible());
+
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    QCOMPARE(selection(), QStringLiteral("{B}"));
+    menuKey();
+    QCOMPARE(opened.size(), 1);
+    QVERIFY2(box("{B}").contains(grid()->mapFromGlobal(opened[0])),
+             qPrintable(QStringLiteral("menu at %1,%2").arg(opened[0].x()).arg(opened[0].y())));
+    QVERIFY(menu->isVisible());
+    // Its entries act on that event.
+    db->prompt.answer(Answer::No);
+    control<QAction>("DeleteEvent")->trigger();
+    menu->close();
+    QCOMPARE(db->prompt.messages(), QStringList{EventRules::deleteConfirmQuestion()});
 }
 
 void PlannerPageTest::insertAndPrintButtons()
