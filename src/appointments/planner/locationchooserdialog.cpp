@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,8 +56,8 @@ LocationChooserDialog::LocationChooserDialog(Table *resourceTable, SessionState 
 
     selectButton = makeButton(QStringLiteral("SELECT"), QStringLiteral("btnSelect"),
                               QStringLiteral("select the resource to use"), this);
-    auto *cancelButton = makeButton(QStringLiteral("CANCEL"), QStringLiteral("btnCancel"),
-                                    QStringLiteral("cancel selecting resource"), this);
+    cancelButton = makeButton(QStringLiteral("CANCEL"), QStringLiteral("btnCancel"),
+                              QStringLiteral("cancel selecting resource"), this);
     cancelButton->setDefault(true);
     auto *newButton = makeButton(QStringLiteral("NEW"), QStringLiteral("btnNew"),
                                  QStringLiteral("new resource"), this);
@@ -79,7 +80,7 @@ LocationChooserDialog::LocationChooserDialog(Table *resourceTable, SessionState 
         QStringLiteral("Specify the name of the resource. \nThis field cannot be blank."));
     nameEdit->setAccessibleName(QStringLiteral("Resource Name:"));
     nameLabel->setBuddy(nameEdit);
-    auto *saveRes = makeButton(QStringLiteral("SAVE"), QStringLiteral("btnSaveRes"),
+    saveResButton = makeButton(QStringLiteral("SAVE"), QStringLiteral("btnSaveRes"),
                                QStringLiteral("save changes"), editBox);
     auto *cancelRes = makeButton(QStringLiteral("CANCEL"), QStringLiteral("btnCancelRes"),
                                  QStringLiteral("cancel edit"), editBox);
@@ -87,7 +88,7 @@ LocationChooserDialog::LocationChooserDialog(Table *resourceTable, SessionState 
     editLayout->addWidget(editTitle, 0, 0, 1, 3);
     editLayout->addWidget(nameLabel, 1, 0);
     editLayout->addWidget(nameEdit, 1, 1, 1, 2);
-    editLayout->addWidget(saveRes, 2, 1);
+    editLayout->addWidget(saveResButton, 2, 1);
     editLayout->addWidget(cancelRes, 2, 2);
     editBox->hide();
 
@@ -112,7 +113,7 @@ LocationChooserDialog::LocationChooserDialog(Table *resourceTable, SessionState 
     connect(newButton, &QPushButton::clicked, this, &LocationChooserDialog::btnNewClick);
     connect(editButton, &QPushButton::clicked, this, &LocationChooserDialog::btnEditClick);
     connect(deleteButton, &QPushButton::clicked, this, &LocationChooserDialog::btnDeleteClick);
-    connect(saveRes, &QPushButton::clicked, this, &LocationChooserDialog::btnSaveResClick);
+    connect(saveResButton, &QPushButton::clicked, this, &LocationChooserDialog::btnSaveResClick);
     connect(cancelRes, &QPushButton::clicked, this, &LocationChooserDialog::btnCancelResClick);
     connect(model->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &LocationChooserDialog::updateButtons);
@@ -124,6 +125,17 @@ void LocationChooserDialog::showEvent(QShowEvent *event)
     loadResources();
     selectKey(session ? session->locationKey.toInt() : Resources::DefaultKey);
     QDialog::showEvent(event);
+}
+
+void LocationChooserDialog::keyPressEvent(QKeyEvent *event)
+{
+    // While a name is being typed, Escape closes the name box alone; the
+    // window stays open. (Return saves it: SAVE is the default button then.)
+    if (editBox->isVisible() && event->key() == Qt::Key_Escape) {
+        btnCancelResClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void LocationChooserDialog::loadResources()
@@ -179,11 +191,22 @@ void LocationChooserDialog::updateButtons()
     deleteButton->setEnabled(Resources::deleteEnabled(model->rowCount()));
 }
 
+void LocationChooserDialog::openEditBox(const QString &title, const QString &name)
+{
+    editTitle->setText(title);
+    nameEdit->setText(name);
+    editBox->show();
+    // Return while typing the name saves it, and never presses CANCEL.
+    saveResButton->setDefault(true);
+    nameEdit->setFocus();
+}
+
 void LocationChooserDialog::closeEditBox()
 {
     nameEdit->clear();
     editBox->hide();
     mode = EditMode::None;
+    cancelButton->setDefault(true);
 }
 
 void LocationChooserDialog::btnSelectClick()
@@ -207,10 +230,7 @@ void LocationChooserDialog::btnCancelClick()
 void LocationChooserDialog::btnNewClick()
 {
     mode = EditMode::Adding;
-    editTitle->setText(QStringLiteral("ADDING RESOURCES"));
-    nameEdit->clear();
-    editBox->show();
-    nameEdit->setFocus();
+    openEditBox(QStringLiteral("ADDING RESOURCES"), QString());
 }
 
 void LocationChooserDialog::btnEditClick()
@@ -219,10 +239,7 @@ void LocationChooserDialog::btnEditClick()
     if (row < 0)
         return;
     mode = EditMode::Editing;
-    editTitle->setText(QStringLiteral("EDITING THE RESOURCE"));
-    nameEdit->setText(nameAt(row));
-    editBox->show();
-    nameEdit->setFocus();
+    openEditBox(QStringLiteral("EDITING THE RESOURCE"), nameAt(row));
 }
 
 void LocationChooserDialog::btnSaveResClick()

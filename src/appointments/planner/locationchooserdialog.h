@@ -44,6 +44,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     enum class EditMode
@@ -54,6 +55,7 @@ private:
     };
 
     void updateButtons();
+    void openEditBox(const QString &title, const QString &name);
     void closeEditBox();
     void selectKey(int key);
     int keyAt(int row) const;
@@ -68,7 +70,9 @@ private:
     QPushButton *selectButton;
     QPushButton *editButton;
     QPushButton *deleteButton;
+    QPushButton *cancelButton;
     QWidget *editBox;
+    QPushButton *saveResButton;
     QLabel *editTitle;
     QLineEdit *nameEdit;
 };

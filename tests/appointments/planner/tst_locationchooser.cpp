@@ -25,6 +25,8 @@ private slots:
     void cancelLeavesTheLocation();
     void newAndEditUseTheNameBox();
     void blankNameIsRefused();
+    void returnAndEscapeInTheNameBox_data();
+    void returnAndEscapeInTheNameBox();
     void deleteRules();
     void deleteTheCurrentLocation();
     void failedDeletion();
@@ -171,6 +173,47 @@ void FormResourceTest::blankNameIsRefused()
     QCOMPARE(db->prompt.messageCalls().value(0).request.kind, MessageKind::Error);
     QVERIFY(control<QWidget>("pnlResourceEdit")->isVisible());
     QCOMPARE(names().size(), 1);
+}
+
+void FormResourceTest::returnAndEscapeInTheNameBox_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("Return saves a new name")
+        << "btnNew" << int(Qt::Key_Return) << QStringList{"DEFAULT LOCATION", "GYM"};
+    QTest::newRow("Enter as well")
+        << "btnNew" << int(Qt::Key_Enter) << QStringList{"DEFAULT LOCATION", "GYM"};
+    QTest::newRow("Return saves a changed name")
+        << "btnEdit" << int(Qt::Key_Return) << QStringList{"GYM"};
+    QTest::newRow("Escape closes the box only")
+        << "btnNew" << int(Qt::Key_Escape) << QStringList{"DEFAULT LOCATION"};
+}
+
+void FormResourceTest::returnAndEscapeInTheNameBox()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    form->show();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    auto *box = control<QWidget>("pnlResourceEdit");
+    auto *name = control<QLineEdit>("edResName");
+    click(button);
+    QVERIFY(name->hasFocus());
+    name->selectAll();
+    QTest::keyClicks(name, "gym");
+    QTest::keyClick(name, Qt::Key(key));
+
+    QTEST(names(), "names");
+    QVERIFY(!box->isVisible());
+    QVERIFY(form->isVisible()); // CANCEL was not pressed
+    QVERIFY(db->prompt.messages().isEmpty());
+    // With the box closed, the keys are the window's again.
+    QVERIFY(control<QPushButton>("btnCancel")->isDefault());
+    QTest::keyClick(control<QTableView>("dbgResource"), Qt::Key_Escape);
+    QVERIFY(!form->isVisible());
+    QCOMPARE(form->result(), int(QDialog::Rejected));
 }
 
 void FormResourceTest::deleteRules()
