@@ -6,6 +6,8 @@
 #include "ui_namebox.h"
 #include "ui_otherbox.h"
 
+#include <QKeyEvent>
+
 SettingsBox::SettingsBox(QWidget *parent) : QGroupBox(parent)
 {
     setVisible(false);
@@ -15,6 +17,24 @@ void SettingsBox::setButtons(QPushButton *saveButton, QPushButton *cancelButton)
 {
     save = saveButton;
     cancel = cancelButton;
+}
+
+void SettingsBox::keyPressEvent(QKeyEvent *event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        auto *focused = qobject_cast<QAbstractButton *>(focusWidget());
+        if (focused && focused->isEnabled())
+            focused->click();
+        else if (save)
+            save->click();
+        return;
+    }
+    if (plain && event->key() == Qt::Key_Escape && cancel) {
+        cancel->click();
+        return;
+    }
+    QGroupBox::keyPressEvent(event);
 }
 
 void SettingsBox::clearEdits()

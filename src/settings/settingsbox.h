@@ -15,7 +15,9 @@ class ContactBox;
 
 // One of the small edit boxes of the settings page: captioned edits over a
 // save and a cancel button, laid out in the box's form file. Hidden until the
-// page opens it.
+// page opens it. The page is no dialog, so the box gives the keys their dialog
+// meaning itself: Return saves (or presses the button that has the focus) and
+// Escape cancels.
 class SettingsBox : public QGroupBox
 {
     Q_OBJECT
@@ -29,6 +31,7 @@ public:
 protected:
     explicit SettingsBox(QWidget *parent);
     void setButtons(QPushButton *saveButton, QPushButton *cancelButton);
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QPushButton *save = nullptr;

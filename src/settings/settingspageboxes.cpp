@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 void SettingsPage::buildBoxes()
@@ -41,7 +42,10 @@ void SettingsPage::buildBoxes()
                 [this, box] { btnCancelClick(box); });
     }
     column->addStretch();
-    // Beside the read-only values, before the logo column.
+    // Beside the read-only values, before the logo column; Tab goes the same
+    // way: the pictures, the open box, then the logo and COLOURS.
     if (auto *top = qobject_cast<QBoxLayout *>(layout()))
         top->insertLayout(1, column, 2);
+    setTabOrder(pnlContact->cancelButton(), imgLogo);
+    setTabOrder(imgLogo, btnColours);
 }

@@ -4,6 +4,7 @@
 #include "appointments/colours/palettedialog.h"
 #include "ui/appwindows.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -41,6 +42,10 @@ private slots:
     void badLogoKeepsTheOldOne_data();
     void badLogoKeepsTheOldOne();
     void coloursOpensThePalette();
+    void returnSavesEscapeCancels_data();
+    void returnSavesEscapeCancels();
+    void tabFollowsTheBoxInVisibleOrder_data();
+    void tabFollowsTheBoxInVisibleOrder();
 
 private:
     std::unique_ptr<SettingsPageFixture> f;
@@ -536,6 +541,105 @@ void TestSettingsPage::coloursOpensThePalette()
     f->prompt.clear();
     f->page->btnColoursClick();
     QVERIFY(f->prompt.calls.isEmpty());
+}
+
+void TestSettingsPage::returnSavesEscapeCancels_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QStringList>("typed"); // field, text, field, text ...
+    QTest::addColumn<QString>("focus");     // where the key is pressed
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("stored");
+    const QVariant nothing(QStringLiteral("<no record>"));
+    QTest::newRow("name box, Return")
+        << "imgName" << QStringList{"eCompanyName", "ACME"} << "eCompanyName" << int(Qt::Key_Return)
+        << "CompanyName" << QVariant("ACME");
+    QTest::newRow("name box, Escape")
+        << "imgName" << QStringList{"eCompanyName", "ACME"} << "eCompanyName" << int(Qt::Key_Escape)
+        << "CompanyName" << nothing;
+    QTest::newRow("address box, Enter in the last field")
+        << "imgAddress" << QStringList{"eAddress1", "1 HIGH ST", "ePostCode", "AB1 2CD"}
+        << "ePostCode" << int(Qt::Key_Enter) << "PostCode" << QVariant("AB1 2CD");
+    QTest::newRow("address box, Return on CANCEL")
+        << "imgAddress" << QStringList{"eAddress1", "1 HIGH ST"} << "btnCancelAddress"
+        << int(Qt::Key_Return) << "Address1" << nothing;
+    QTest::newRow("other box, Return on the charging choice")
+        << "imgOther" << QStringList{"eStartTime", "10:00", "eEndTime", "16:00", "eBasicCost", "25"}
+        << "cbCharging" << int(Qt::Key_Return) << "BasicCost" << QVariant(250000);
+    QTest::newRow("e-mail box, Escape") << "imgEmail" << QStringList{"eHost", "smtp.example.org"}
+                                        << "ePassword" << int(Qt::Key_Escape) << "Host" << nothing;
+    QTest::newRow("contact box, Return")
+        << "imgContact" << QStringList{"eEmail", "info@acme.co.uk", "eYAHOO", "acme"} << "eYAHOO"
+        << int(Qt::Key_Return) << "Email" << QVariant("info@acme.co.uk");
+}
+
+void TestSettingsPage::returnSavesEscapeCancels()
+{
+    QFETCH(QString, picture);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(QString, field);
+    f->page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f->page.get()));
+    f->click(picture);
+    QVERIFY(f->page->isEditingBox());
+    for (qsizetype i = 0; i + 1 < typed.size(); i += 2)
+        f->type(typed[i], typed[i + 1]);
+    QWidget *target = f->find(focus);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key(key));
+
+    QVERIFY(!f->page->isEditingBox());
+    QVERIFY(f->exit->isEnabled());
+    QVERIFY(f->prompt.messages().isEmpty());
+    QTEST(f->stored(field), "stored");
+}
+
+void TestSettingsPage::tabFollowsTheBoxInVisibleOrder_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QStringList>("order");
+    // From the first field down the box, its buttons, then on to the logo.
+    QTest::newRow("name") << "imgName"
+                          << QStringList{"eCompanyName", "eCompanyNumber", "eVATregNumber",
+                                         "eVATRate",     "btnSaveName",    "btnCancelName",
+                                         "imgLogo"};
+    QTest::newRow("address") << "imgAddress"
+                             << QStringList{"eAddress1",        "eAddress2", "eAddress3",
+                                            "eCounty",          "ePostCode", "btnSaveAddress",
+                                            "btnCancelAddress", "imgLogo"};
+    QTest::newRow("other") << "imgOther"
+                           << QStringList{"eStartTime", "eEndTime",     "eBasicCost",
+                                          "cbCharging", "btnSaveOther", "btnCancelOther",
+                                          "imgLogo"};
+    QTest::newRow("e-mail") << "imgEmail"
+                            << QStringList{"eHost",          "ePortNumber", "eUserID",
+                                           "ePassword",      "eFromName",   "eFromAddress",
+                                           "eReplyTo",       "btnImport",   "btnSaveEmail",
+                                           "btnCancelEmail", "imgLogo"};
+    QTest::newRow("contact")
+        << "imgContact"
+        << QStringList{
+               "ePhoneNumber",     "eFaxNumber", "eMobileNumber", "eEmail", "eContactName",
+               "eSkype",           "eAOL",       "eMSN",          "eYAHOO", "btnSaveContact",
+               "btnCancelContact", "imgLogo"};
+}
+
+void TestSettingsPage::tabFollowsTheBoxInVisibleOrder()
+{
+    QFETCH(QString, picture);
+    QFETCH(QStringList, order);
+    f->page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f->page.get()));
+    f->click(picture);
+    QStringList walked{QApplication::focusWidget()->objectName()};
+    while (walked.size() < order.size()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(walked, order);
 }
 
 QTEST_MAIN(TestSettingsPage)
