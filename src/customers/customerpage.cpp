@@ -11,6 +11,7 @@
 #include "ui/appwindows.h"
 #include "ui/buttons.h"
 #include "ui/prompt.h"
+#include "ui/valuelabel.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -49,7 +50,7 @@ void CustomerPage::build()
         auto *value = new QLabel(box);
         value->setObjectName(QStringLiteral("db") + field);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        value->setAccessibleName(caption);
+        ValueLabels::setCaption(value, caption);
         if (!caption.isEmpty()) {
             auto *label = new QLabel(caption + QLatin1Char(':'), box);
             label->setObjectName(QStringLiteral("lbl") + field);
@@ -71,8 +72,8 @@ void CustomerPage::build()
     addShown(QStringLiteral("Mobile"), QStringLiteral("Mobile"));
     addShown(QStringLiteral("Email"), QStringLiteral("Email"));
     addShown(QStringLiteral("Reference"), QStringLiteral("Reference"));
-    shown[4].second->setAccessibleName(QStringLiteral("Address line 2"));
-    shown[5].second->setAccessibleName(QStringLiteral("Address line 3"));
+    ValueLabels::setCaption(shown[4].second, QStringLiteral("Address line 2"));
+    ValueLabels::setCaption(shown[5].second, QStringLiteral("Address line 3"));
     dbComments = new QPlainTextEdit(box);
     FormHelpers::name(dbComments, QStringLiteral("dbComments"), QString(),
                       QStringLiteral("Comments"));
@@ -143,7 +144,7 @@ void CustomerPage::showCurrent()
     const Table &table = *cm->customers();
     const bool any = table.isOpen() && !table.isEmpty();
     for (const auto &[field, label] : shown)
-        label->setText(any ? table.field(field).toString() : QString());
+        ValueLabels::show(label, any ? table.field(field).toString() : QString());
     dbComments->setPlainText(any ? table.field(QStringLiteral("Comments")).toString() : QString());
     custnumbEdit->setText(any ? table.field(Key).toString() : QString());
 

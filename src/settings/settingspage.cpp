@@ -8,6 +8,7 @@
 #include "settings/settingsbox.h"
 #include "ui/appwindows.h"
 #include "ui/prompt.h"
+#include "ui/valuelabel.h"
 #include "ui_addressbox.h"
 #include "ui_contactbox.h"
 #include "ui_emailbox.h"
@@ -109,7 +110,7 @@ void SettingsPage::buildValues()
         auto *column = new QVBoxLayout;
         for (const QString &field : r.fields) {
             QLabel *v = value(field);
-            v->setAccessibleName(caption->text());
+            ValueLabels::setCaption(v, caption->text());
             column->addWidget(v);
         }
         caption->setBuddy(values.value(r.fields.first()));
@@ -180,7 +181,7 @@ void SettingsPage::refreshValues()
             text = Money::fromCount(store.value(field).toLongLong()).toString();
         else
             text = store.text(field);
-        it.value()->setText(text);
+        ValueLabels::show(it.value(), text);
     }
     QPixmap logo;
     if (store.hasRecord())
@@ -226,6 +227,7 @@ void SettingsPage::setImportEnabled(bool enabled)
 void SettingsPage::setCostCaption(const QString &caption)
 {
     lblCost->setText(caption);
+    ValueLabels::setCaption(values.value(QStringLiteral("BasicCost")), caption);
 }
 
 QString SettingsPage::costCaptionFor() const

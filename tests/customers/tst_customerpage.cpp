@@ -8,6 +8,7 @@
 #include "ui/appwindows.h"
 #include "ui/scriptedprompt.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +39,8 @@ private slots:
     void customerButtonsNeedACustomer();
     void bookingDefaultsSeeOnlyTheCurrentCustomer();
     void extraEmailsSeeOnlyTheCurrentCustomer();
+    void valuesAreAnnouncedWithTheirCaptions_data();
+    void valuesAreAnnouncedWithTheirCaptions();
 
 private:
     void build();
@@ -372,6 +375,46 @@ void TestCustomerPage::extraEmailsSeeOnlyTheCurrentCustomer()
     QVERIFY(filtered);
     QCOMPARE(listed, (QStringList{"one@alpha.co", "two@alpha.co"}));
     QVERIFY(!emails->filtered());
+}
+
+void TestCustomerPage::valuesAreAnnouncedWithTheirCaptions_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shown"); // for the first and then the second customer
+    QTest::newRow("name") << "dbBusinessName"
+                          << "Customer Name"
+                          << "ALPHA|BRAVO";
+    QTest::newRow("first name") << "dbFirstname"
+                                << "Contact - First Name"
+                                << "Anna|Ben";
+    QTest::newRow("second address line") << "dbAddress2"
+                                         << "Address line 2"
+                                         << "Little Snoring|";
+    QTest::newRow("e-mail") << "dbEmail"
+                            << "Email"
+                            << "anna@alpha.com|";
+}
+
+void TestCustomerPage::valuesAreAnnouncedWithTheirCaptions()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, caption);
+    QFETCH(QString, shown);
+    db->addCustomer("BRAVO", {{"Firstname", "Ben"}});
+    db->addCustomer(
+        "ALPHA",
+        {{"Firstname", "Anna"}, {"Address2", "Little Snoring"}, {"Email", "anna@alpha.com"}});
+    build();
+    QAccessibleInterface *reader =
+        QAccessible::queryAccessibleInterface(page->findChild<QLabel *>(value));
+    QVERIFY(reader);
+    // The caption names the value; the value itself follows the current customer.
+    for (const QString &expected : shown.split(QLatin1Char('|'))) {
+        QCOMPARE(reader->text(QAccessible::Name), caption);
+        QCOMPARE(reader->text(QAccessible::Description), expected);
+        press("btnCustNext");
+    }
 }
 
 QTEST_MAIN(TestCustomerPage)

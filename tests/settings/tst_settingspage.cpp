@@ -2,8 +2,10 @@
 #include "testsupport.h"
 
 #include "appointments/colours/palettedialog.h"
+#include "data/money.h"
 #include "ui/appwindows.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -46,6 +48,8 @@ private slots:
     void returnSavesEscapeCancels();
     void tabFollowsTheBoxInVisibleOrder_data();
     void tabFollowsTheBoxInVisibleOrder();
+    void valuesAreAnnouncedWithTheirCaptions_data();
+    void valuesAreAnnouncedWithTheirCaptions();
 
 private:
     std::unique_ptr<SettingsPageFixture> f;
@@ -640,6 +644,50 @@ void TestSettingsPage::tabFollowsTheBoxInVisibleOrder()
         walked << QApplication::focusWidget()->objectName();
     }
     QCOMPARE(walked, order);
+}
+
+void TestSettingsPage::valuesAreAnnouncedWithTheirCaptions_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("address, first line") << "dbAddress1"
+                                         << "Address:"
+                                         << "1 HIGH STREET";
+    QTest::newRow("address, third line") << "dbAddress3"
+                                         << "Address:"
+                                         << "NORWICH";
+    QTest::newRow("post code") << "dbPostCode"
+                               << "Post Code:"
+                               << "NR1 1AA";
+    QTest::newRow("start of the day, by default") << "dbStartTime"
+                                                  << "Business Hours Start:"
+                                                  << "09:00:00";
+    QTest::newRow("cost, under the caption the record asks for")
+        << "dbBasicCost"
+        << "Cost Per Hour:" << Money().toString();
+    QTest::newRow("blank name") << "dbCompanyName"
+                                << "Company Name:" << QString();
+}
+
+void TestSettingsPage::valuesAreAnnouncedWithTheirCaptions()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, caption);
+    QFETCH(QString, shown);
+    f->click(QStringLiteral("imgAddress"));
+    f->type(QStringLiteral("eAddress1"), QStringLiteral("1 HIGH STREET"));
+    f->type(QStringLiteral("eAddress3"), QStringLiteral("NORWICH"));
+    f->type(QStringLiteral("ePostCode"), QStringLiteral("NR1 1AA"));
+    f->click(QStringLiteral("btnSaveAddress"));
+    f->page->setCostCaption(f->page->costCaptionFor());
+
+    auto *label = f->find<QLabel>(value);
+    QCOMPARE(label->text(), shown);
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(label);
+    QVERIFY(reader);
+    QCOMPARE(reader->text(QAccessible::Name), caption);
+    QCOMPARE(reader->text(QAccessible::Description), shown);
 }
 
 QTEST_MAIN(TestSettingsPage)
