@@ -147,7 +147,8 @@ SmtpTransport::Result SmtpTransport::send(const QString &from, const QStringList
     }
     // An address with a control character or angle bracket could end the
     // envelope command early and start another one.
-    for (const QString &address : QStringList(recipients) << from) {
+    const QStringList addresses = QStringList(recipients) << from;
+    for (const QString &address : addresses) {
         for (const QChar ch : address.trimmed()) {
             if (ch.unicode() < 0x20 || ch == QLatin1Char('<') || ch == QLatin1Char('>')) {
                 if (error)
