@@ -34,6 +34,8 @@ class Handler:
         if self.args.drop_at and self.count == self.args.drop_at:
             server.transport.abort()
             return '421 closing'
+        if self.args.discard:
+            return '250 Message accepted for delivery'
         base = os.path.join(self.args.out, 'msg-%03d' % self.count)
         raw = envelope.original_content
         with open(base + '.eml', 'wb') as f:
@@ -75,6 +77,7 @@ def main():
     p.add_argument('--reject', action='append', default=[])
     p.add_argument('--drop-at', type=int, default=0)
     p.add_argument('--silent', action='store_true')
+    p.add_argument('--discard', action='store_true', help='accept messages without keeping them')
     args = p.parse_args()
     args.reject = [a.lower() for a in args.reject]
 

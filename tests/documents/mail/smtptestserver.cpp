@@ -87,6 +87,8 @@ bool SmtpTestServer::start(QString *error)
         args << "--drop-at" << QString::number(options.dropAt);
     if (options.silent)
         args << "--silent";
+    if (!options.keep)
+        args << "--discard";
     // Debian's Python, which sees Debian's aiosmtpd.
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start(QStringLiteral("/usr/bin/python3"), args);

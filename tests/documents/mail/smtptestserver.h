@@ -23,6 +23,7 @@ public:
         QStringList reject;  // recipients refused with 550
         int dropAt = 0;      // the n-th message loses its connection at the end of DATA
         bool silent = false; // accepts connections and never answers
+        bool keep = true;    // false: messages are accepted and thrown away (benchmarks)
     };
 
     struct Received
