@@ -267,6 +267,13 @@ void EmailDialog::emptyFields()
     mMessage->clear();
 }
 
+void EmailDialog::reject()
+{
+    if (sending)
+        return;
+    QDialog::reject();
+}
+
 void EmailDialog::btnCloseClick()
 {
     emptyFields();

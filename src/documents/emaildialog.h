@@ -48,6 +48,9 @@ public:
 
     bool isSending() const { return sending; }
 
+    // Escape and the frame's close button do nothing while a send runs.
+    void reject() override;
+
 signals:
     // A send ended; delivered: every recipient accepted and the connection
     // closed cleanly.

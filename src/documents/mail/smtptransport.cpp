@@ -74,7 +74,8 @@ QString SmtpTransport::url() const
     if (host.contains(QLatin1Char(':')) && !host.startsWith(QLatin1Char('[')))
         host = QLatin1Char('[') + host + QLatin1Char(']');
     return QStringLiteral("%1://%2:%3/%4")
-        .arg(port == 465 ? QStringLiteral("smtps") : QStringLiteral("smtp"), host)
+        .arg(port == 465 || server.implicitTls ? QStringLiteral("smtps") : QStringLiteral("smtp"),
+             host)
         .arg(port)
         .arg(greetingName(server.greetingName));
 }

@@ -14,7 +14,8 @@
 struct SmtpServer
 {
     QString host;
-    int port = 0; // 0: the standard port 25
+    int port = 0;             // 0: the standard port 25
+    bool implicitTls = false; // TLS from the first byte on any port (always on 465)
     QString user;
     QString password; // never logged nor shown
     QString extraCaFile;

@@ -44,7 +44,8 @@ class Handler:
         record = {
             'mail_from': envelope.mail_from,
             'rcpt_tos': envelope.rcpt_tos,
-            'tls': session.ssl is not None,
+            'tls': (session.ssl is not None
+                    or server.transport.get_extra_info('sslcontext') is not None),
             'authenticated': bool(session.authenticated),
             'headers': [[k, v] for k, v in email.message_from_bytes(
                 raw, policy=email.policy.compat32).items()],
@@ -77,6 +78,7 @@ def main():
     p.add_argument('--reject', action='append', default=[])
     p.add_argument('--drop-at', type=int, default=0)
     p.add_argument('--silent', action='store_true')
+    p.add_argument('--implicit-tls', action='store_true', help='TLS from the first byte')
     p.add_argument('--discard', action='store_true', help='accept messages without keeping them')
     args = p.parse_args()
     args.reject = [a.lower() for a in args.reject]
@@ -109,7 +111,13 @@ def main():
                         require_starttls=False, auth_required=bool(args.user),
                         auth_require_tls=True, authenticator=authenticate,
                         decode_data=False)
-        server = loop.run_until_complete(loop.create_server(factory, '127.0.0.1', 0))
+        if args.implicit_tls:
+            def factory():
+                return SMTP(handler, hostname='quillory-test', require_starttls=False,
+                            auth_required=bool(args.user), auth_require_tls=False,
+                            authenticator=authenticate, decode_data=False)
+        server = loop.run_until_complete(loop.create_server(
+            factory, '127.0.0.1', 0, ssl=tls if args.implicit_tls else None))
 
     port = server.sockets[0].getsockname()[1]
     print('PORT %d' % port, flush=True)

@@ -71,7 +71,7 @@ QString SmtpTestServer::certificateFile()
 bool SmtpTestServer::start(QString *error)
 {
     QStringList args{QStringLiteral(QUILLORY_SMTP_SERVER_SCRIPT), "--out", out.path()};
-    if (options.tls) {
+    if (options.tls || options.implicitTls) {
         if (!certificate().error.isEmpty()) {
             if (error)
                 *error = QStringLiteral("openssl: ") + certificate().error;
@@ -87,6 +87,8 @@ bool SmtpTestServer::start(QString *error)
         args << "--drop-at" << QString::number(options.dropAt);
     if (options.silent)
         args << "--silent";
+    if (options.implicitTls)
+        args << "--implicit-tls";
     if (!options.keep)
         args << "--discard";
     // Debian's Python, which sees Debian's aiosmtpd.

@@ -17,8 +17,9 @@ class SmtpTestServer
 public:
     struct Options
     {
-        bool tls = true; // offer STARTTLS
-        QString user;    // non-empty: a login is required
+        bool tls = true;          // offer STARTTLS
+        bool implicitTls = false; // TLS from the first byte instead
+        QString user;             // non-empty: a login is required
         QString password;
         QStringList reject;  // recipients refused with 550
         int dropAt = 0;      // the n-th message loses its connection at the end of DATA

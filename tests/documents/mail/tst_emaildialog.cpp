@@ -126,6 +126,9 @@ bool pressSend(QDialog *d)
     QTest::mouseClick(send, Qt::LeftButton);
     if (send->isEnabled() || d->findChild<QPushButton *>("btnClose")->isEnabled())
         return false; // both stay disabled while sending
+    QTest::keyClick(d, Qt::Key_Escape);
+    if (!d->isVisible())
+        return false; // nor does Escape close the window
     return finished.wait(30000) && send->isEnabled();
 }
 

@@ -109,16 +109,22 @@ void TestMailTransport::sendsOneMessagePerRecipient_data()
 {
     QTest::addColumn<bool>("copyToSelf");
     QTest::addColumn<bool>("readReceipt");
-    QTest::newRow("copy and receipt") << true << true;
-    QTest::newRow("neither") << false << false;
-    QTest::newRow("receipt only") << false << true;
+    QTest::addColumn<bool>("implicitTls");
+    QTest::newRow("copy and receipt") << true << true << false;
+    QTest::newRow("neither") << false << false << false;
+    QTest::newRow("receipt only") << false << true << false;
+    QTest::newRow("TLS from the first byte") << true << true << true;
 }
 
 void TestMailTransport::sendsOneMessagePerRecipient()
 {
     QFETCH(bool, copyToSelf);
     QFETCH(bool, readReceipt);
-    SmtpTestServer server(loginServer());
+    QFETCH(bool, implicitTls);
+    SmtpTestServer::Options o = loginServer();
+    o.implicitTls = implicitTls;
+    o.tls = !implicitTls;
+    SmtpTestServer server(o);
     QString error;
     QVERIFY2(server.start(&error), qPrintable(error));
 
@@ -126,6 +132,7 @@ void TestMailTransport::sendsOneMessagePerRecipient()
     MailSendRequest r = request(server.port(), to, pdf);
     r.copyToSelf = copyToSelf;
     r.readReceipt = readReceipt;
+    r.server.implicitTls = implicitTls;
     MailSendResult result;
     const QStringList log = run(r, &result);
 
