@@ -1,8 +1,11 @@
+#include "app/labelbackend.h"
 #include "app/singleinstance.h"
 #include "app/startup.h"
 #include "data/checktables.h"
 #include "data/datacheckdialog.h"
 #include "data/datalocation.h"
+#include "documents/labelprinting.h"
+#include "documents/labels/printerlabelbackend.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,6 +49,8 @@ int runQuillory(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QTextStream err(stderr);
+    // Labels are painted through the system's printer, its print dialog shown.
+    LabelBackends::setFactory(PrinterLabelBackend::factory(&LabelPrinting::printDialog));
 
     SingleInstance instance(SingleInstance::lockName());
     if (!instance.tryLock()) {

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "common/outcome.h"
+#include "documents/documentviewing.h"
+#include "documents/mail/mailsend.h"
+#include "documents/mail/mailtexts.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class DataModule;
+class SettingsStore;
+class Table;
+
+// What "&EMAIL" needs before the e-mail window opens, and what a successful
+// send writes back: no windows here.
+namespace EmailOpening {
+
+// What the window opens with.
+struct Setup
+{
+    QString attachment;     // the document's full path
+    QStringList recipients; // the customer's address as stored, then the extras trimmed
+    QString title;
+    bool textRead = false; // the message text file was read
+    MailTexts::MessageText text;
+};
+
+QString noFilesMessage();              // "No Invoice files to email"
+QString customerNotFoundMessage();     // "Customer Email not found"
+QString customerEmailMissingMessage(); // ... names the customer details section
+QString optionsHeading();              // "EMAILING OPTIONS"
+QString optionsOkHint();
+QString updateFailedMessage(); // "... [IM314]"
+
+// For the invoices table's current record and the chosen document: checks
+// the document file, makes the invoice's customer current, gathers the
+// recipients and reads the message text of the list's filter. The failure's
+// message is the one to show (error, OK).
+Outcome prepare(DataModule *data, DocumentViewing::Document document,
+                const std::array<bool, 8> &switches, const QString &startDirectory, Setup *out);
+
+// The server, sender and copy address from the settings record, trimmed; the
+// password is not read here. An extra authority for the server's certificate
+// may be named in "mail.ini" of the start directory ([Mail], "Extra CA File",
+// relative to the start directory or absolute).
+void fillFromSettings(const SettingsStore &settings, const QString &startDirectory,
+                      MailSendRequest *request);
+
+// Marks the current invoice delivered by e-mail today, unless it is marked
+// delivered already; false when storing failed.
+bool markDelivered(Table &invoices, const QDate &today);
+
+} // namespace EmailOpening

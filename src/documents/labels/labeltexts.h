@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class Table;
+
+// The seven texts of the customer address label, in the order they are set:
+// the business's name and return address from the settings record, then the
+// customer's name and address as stored.
+namespace LabelTexts {
+
+using Texts = QList<QPair<QString, QString>>; // object name, text
+
+// settings: its record; customers: the customer as the current record.
+Texts forCustomer(const Table &settings, const Table &customers);
+
+// The return address: the four parts trimmed, joined with single spaces (an
+// empty part leaves two spaces).
+QString returnAddress(const QString &address1, const QString &address2, const QString &address3,
+                      const QString &postCode);
+
+} // namespace LabelTexts

@@ -1,0 +1,253 @@
+#include "../invoices/documentfixture.h"
+#include "data/sessionstate.h"
+#include "documents/labelprinting.h"
+#include "documents/labels/labellayout.h"
+#include "documents/labels/printerlabelbackend.h"
+#include "pdfreadback.h"
+#include "testsupport.h"
+#include "ui/scriptedprompt.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QtTest>
+
+#include <stdexcept>
+
+// "&LABEL PRINT" with the program's own label back end: the shipped label
+// layout, the seven texts from a real store, the label painted into a PDF and
+// read back with poppler.
+class TestLabelPrint : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { Prompts::install(&prompt); }
+    void cleanup()
+    {
+        Prompts::install(nullptr);
+        prompt = ScriptedPrompt();
+    }
+    void printsTheSevenTexts();
+    void textsAreSetInOrderAsStored();
+    void eachFaultHasItsMessage_data();
+    void eachFaultHasItsMessage();
+    void layoutFileFaults_data();
+    void layoutFileFaults();
+
+private:
+    ScriptedPrompt prompt;
+};
+
+namespace {
+
+// The real back end, with every call it gets recorded; it can be told to
+// fail the print call itself.
+class RecordingBackend : public LabelBackend
+{
+public:
+    explicit RecordingBackend(const QString &pdf)
+        : inner(QStringLiteral("PDF"), &LabelPrinting::printDialog)
+    {
+        inner.setPdfOutput(pdf);
+    }
+    bool openLabel(const QString &file) override
+    {
+        calls << "open " + QFileInfo(file).fileName();
+        return inner.openLabel(file);
+    }
+    bool setObjectText(const QString &name, const QString &text) override
+    {
+        calls << name + "=" + text;
+        return inner.setObjectText(name, text);
+    }
+    bool print(int copies, bool showDialog) override
+    {
+        calls << QStringLiteral("print %1 %2").arg(copies).arg(showDialog);
+        if (throwOnPrint)
+            throw std::runtime_error("label printer gone");
+        return inner.print(copies, showDialog);
+    }
+
+    PrinterLabelBackend inner;
+    QStringList calls;
+    bool throwOnPrint = false;
+};
+
+QString sampleLabel()
+{
+    return TestSupport::sourceDir() + QStringLiteral("/resources/workspace/customerlbl.lwl");
+}
+
+void installLabel(const QString &startDirectory, const QString &dropObject = QString())
+{
+    QFile sample(sampleLabel());
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(sample.readAll());
+    if (!dropObject.isEmpty())
+        text.replace(QRegularExpression("\\ntext " + dropObject + "[^\\n]*"), QString());
+    QFile copy(startDirectory + "/customerlbl.lwl");
+    QVERIFY(copy.open(QIODevice::WriteOnly));
+    copy.write(text.toUtf8());
+}
+
+void openTables(DocumentFixture &f)
+{
+    QVERIFY(f.db.module().customers()->open());
+    QVERIFY(f.db.module().settings()->open());
+}
+
+} // namespace
+
+void TestLabelPrint::printsTheSevenTexts()
+{
+    DocumentFixture f;
+    openTables(f);
+    installLabel(f.db.path());
+    const QString pdf = f.db.path() + "/label.pdf";
+    PrinterLabelBackend backend(QStringLiteral("PDF"), &LabelPrinting::printDialog);
+    backend.setPdfOutput(pdf);
+    SessionState session;
+    session.startDirectory = f.db.path();
+
+    prompt.answer(Answer::Yes);
+    int copies = 0;
+    prompt.handleModal([&](QDialog *d) {
+        copies = static_cast<QPrintDialog *>(d)->printer()->copyCount();
+        return int(QDialog::Accepted);
+    });
+    LabelPrinting::printCurrentInvoiceLabel(&f.db.module(), &backend, session);
+
+    QCOMPARE(prompt.messages(), QStringList{"Print Customer Address Label: Are you sure?"});
+    QCOMPARE(prompt.messageCalls().first().request.kind, MessageKind::Confirmation);
+    QCOMPARE(prompt.messageCalls().first().request.buttons, MessageButtons::YesNo);
+    QCOMPARE(prompt.calls.last().what, QStringLiteral("modal"));
+    QCOMPARE(prompt.calls.last().window, QStringLiteral("PrintDialog"));
+    QCOMPARE(copies, 1);
+
+    const QStringList pages = PdfReadback::pagesText(pdf);
+    QCOMPARE(pages.size(), 1);
+    QString text = pages.first();
+    text.replace(QRegularExpression("\\s+"), " ");
+    for (const char *expected : {"HARBOUR TUTORS", "1 QUAY ROAD OLD TOWN PORTSEA PO1 2AB",
+                                 "ACME WIDGETS", "5 MILL LANE", "NEWTOWN", "SOUTHSEA", "PO4 9ZZ"})
+        QVERIFY2(text.contains(QLatin1String(expected)), qPrintable(expected + (" in " + text)));
+    // The page is the label: 89 x 36 mm.
+    const QString size = PdfReadback::info(pdf, "Page size");
+    QVERIFY2(size.startsWith("252") && size.contains("x 102"), qPrintable(size));
+}
+
+void TestLabelPrint::textsAreSetInOrderAsStored()
+{
+    DocumentFixture f;
+    f.db.exec("UPDATE settings SET Address1 = ' 1 QUAY ROAD ', Address3 = '  '");
+    f.db.exec("UPDATE customer SET Address1 = ' 5 MILL LANE ', Postcode = 'PO4 9ZZ '");
+    openTables(f);
+    installLabel(f.db.path());
+    RecordingBackend backend(f.db.path() + "/label.pdf");
+    SessionState session;
+    session.startDirectory = f.db.path();
+    prompt.answer(Answer::No);
+    LabelPrinting::printCurrentInvoiceLabel(&f.db.module(), &backend, session);
+
+    QCOMPARE(backend.calls,
+             QStringList({"open customerlbl.lwl", "titlebox=HARBOUR TUTORS",
+                          "titleaddress=1 QUAY ROAD OLD TOWN  PO1 2AB",
+                          "companynamebox=ACME WIDGETS", "address1box= 5 MILL LANE ",
+                          "address2box=NEWTOWN", "address3box=SOUTHSEA", "postcodebox=PO4 9ZZ "}));
+    QCOMPARE(prompt.messages(), QStringList{"Print Customer Address Label: Are you sure?"});
+    QVERIFY(!QFile::exists(f.db.path() + "/label.pdf"));
+}
+
+void TestLabelPrint::eachFaultHasItsMessage_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("setCalls"); // label objects the back end was asked to set
+
+    const QString sure = "Print Customer Address Label: Are you sure?";
+    QTest::newRow("no invoices") << "empty" << QStringList{"No Invoices to Print"} << 0;
+    QTest::newRow("no such customer")
+        << "nocustomer" << QStringList{"Unable to locate customer details"} << 0;
+    QTest::newRow("label file missing")
+        << "nofile" << QStringList{"Unable to open Label file"} << 0;
+    QTest::newRow("label lacks an object")
+        << "noobject" << QStringList{"Unable to set label details"} << 7;
+    QTest::newRow("print dialog cancelled")
+        << "cancel" << QStringList({sure, "Unable to print or print error"}) << 7;
+    QTest::newRow("the print call fails")
+        << "throw" << QStringList({sure, "Error with Labelling"}) << 7;
+}
+
+void TestLabelPrint::eachFaultHasItsMessage()
+{
+    QFETCH(QString, fault);
+    QFETCH(QStringList, messages);
+    QFETCH(int, setCalls);
+
+    DocumentFixture f;
+    openTables(f);
+    if (fault != "nofile")
+        installLabel(f.db.path(), fault == "noobject" ? "address2box" : QString());
+    if (fault == "empty")
+        f.db.exec("DELETE FROM invoices");
+    if (fault == "nocustomer")
+        f.db.exec("UPDATE invoices SET InvCustomerUnique = 42");
+    QVERIFY(f.db.module().invoices()->refresh());
+    RecordingBackend backend(f.db.path() + "/label.pdf");
+    backend.throwOnPrint = fault == "throw";
+    SessionState session;
+    session.startDirectory = f.db.path();
+    prompt.answer(Answer::Yes);
+    prompt.handleModal([](QDialog *) { return int(QDialog::Rejected); });
+
+    LabelPrinting::printCurrentInvoiceLabel(&f.db.module(), &backend, session);
+    QCOMPARE(prompt.messages(), messages);
+    QCOMPARE(prompt.messageCalls().last().request.kind, MessageKind::Error);
+    int sets = 0;
+    for (const QString &call : backend.calls)
+        sets += call.contains('=');
+    QCOMPARE(sets, setCalls);
+    QVERIFY(!QFile::exists(f.db.path() + "/label.pdf"));
+}
+
+void TestLabelPrint::layoutFileFaults_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("error"); // empty: read
+    const QString head = "QUILLORY LABEL 1\n";
+    QTest::newRow("sample") << QString() << QString();
+    QTest::newRow("not a layout") << "size 89 36\n"
+                                  << "line 1: not a label layout";
+    QTest::newRow("no size") << head + "text a 1 1 10 5 9\n"
+                             << "line 3: no label size";
+    QTest::newRow("unknown keyword") << head + "size 89 36\nbox a 1 1 1 1 9\n"
+                                     << "line 3: unknown keyword box";
+    QTest::newRow("bad number") << head + "size 89 36\ntext a 1 x 10 5 9\n"
+                                << "line 3: text needs a name, x, y, width, height and a font size";
+    QTest::newRow("name twice") << head + "size 89 36\ntext a 1 1 10 5 9\ntext a 1 6 10 5 9\n"
+                                << "line 4: a is named twice";
+    QTest::newRow("unknown option") << head + "size 89 36\ntext a 1 1 10 5 9 italic\n"
+                                    << "line 3: unknown option italic";
+}
+
+void TestLabelPrint::layoutFileFaults()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, error);
+    LabelLayout layout;
+    QString why;
+    if (text.isEmpty()) {
+        QVERIFY2(LabelLayout::load(sampleLabel(), &layout, &why), qPrintable(why));
+        QCOMPARE(layout.size, QSizeF(89, 36));
+        QStringList names;
+        for (const auto &o : layout.objects)
+            names << o.name;
+        QCOMPARE(names, QStringList({"titlebox", "titleaddress", "companynamebox", "address1box",
+                                     "address2box", "address3box", "postcodebox"}));
+        return;
+    }
+    QVERIFY(!LabelLayout::parse(text, &layout, &why));
+    QCOMPARE(why, error);
+}
+
+QTEST_MAIN(TestLabelPrint)
+#include "tst_labelprint.moc"
