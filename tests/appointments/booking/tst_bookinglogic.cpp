@@ -319,10 +319,13 @@ void BookingLogicTest::saveEventsIsAllOrNothing()
     StagingStore store(db.data.get());
     QVERIFY(store.stage(
         {staged(QDate(2024, 9, 3), "11111111"), staged(QDate(2024, 9, 4), "11111111")}));
-    // A location key below the table's minimum is refused when stored.
-    const Outcome saved = store.saveAll(-1);
+    // The store refuses the second event after the first was written.
+    QVERIFY(db.db.exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON plandb "
+        "WHEN NEW.STARTTIME LIKE '2024-09-04%' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    const Outcome saved = store.saveAll(1);
     QVERIFY(!saved);
-    QVERIFY(!saved.message().isEmpty());
+    QVERIFY(saved.message().contains("refused"));
     QCOMPARE(db.db.count("plandb"), 0);
     QCOMPARE(db.db.count("tempdb"), 2);
     QCOMPARE(db.data->stagedEvents()->recordCount(), 2);

@@ -503,14 +503,15 @@ void EntryWindowsTest::saveEventsWritesAllOrNothing()
     in<QCheckBox>("cbMultipleDates")->click();
     addDates(invoiced.get(), {QDate(2024, 9, 17), QDate(2024, 9, 24)});
     click("btnFinish");
-    // A location key below the events table's minimum: the second record is
-    // refused as well as the first.
-    db->flags.setLocationKey("-1");
+    // The store refuses the second event after the first was written.
+    QVERIFY(db->db.exec("CREATE TRIGGER refuse BEFORE INSERT ON plandb WHEN NEW.STARTTIME "
+                        "LIKE '2024-09-24%' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     db->prompt.clear();
     db->prompt.answer(Answer::Yes);
     click("btnSaveEvents");
     QCOMPARE(db->prompt.messages().size(), 2);
     QCOMPARE(db->prompt.calls.last().request.kind, MessageKind::Error);
+    QVERIFY(db->prompt.messages().last().contains("refused"));
     QVERIFY(invoiced->isVisible());
     QCOMPARE(db->db.count("plandb"), 0);
     QCOMPARE(db->db.count("tempdb"), 2);
