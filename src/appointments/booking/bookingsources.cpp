@@ -10,16 +10,15 @@ namespace BookingSources {
 CustomerChoices customers(DataModule &data)
 {
     CustomerChoices choices;
-    Table &t = *data.customers();
-    if (!t.isOpen())
-        t.open();
-    // Row by row without moving the table: a move would re-read every table
-    // filtered on the current customer.
-    const int count = t.recordCount();
-    for (int row = 0; row < count; ++row) {
-        choices.names << t.fieldAt(row, QStringLiteral("BusinessName")).toString();
-        choices.keys << t.fieldAt(row, QStringLiteral("BusinessUnique")).toLongLong();
-    }
+    // One statement in the customer table's name order (idxBusinessName).
+    QSqlQuery q(data.database());
+    q.setForwardOnly(true);
+    if (q.exec(QStringLiteral("SELECT BusinessName, BusinessUnique FROM customer "
+                              "ORDER BY BusinessName COLLATE NOCASE, rowid")))
+        while (q.next()) {
+            choices.names << q.value(0).toString();
+            choices.keys << q.value(1).toLongLong();
+        }
     if (choices.names.isEmpty()) {
         choices.names << NoCustomers;
         choices.keys << 0;

@@ -22,7 +22,7 @@ struct CustomerChoices
 };
 inline const QString NoCustomers = QStringLiteral("No Customers Defined");
 
-// Every customer in the customer table's current order; with none, the one
+// Every customer in the customer table's name order; with none, the one
 // entry "No Customers Defined" with key 0.
 CustomerChoices customers(DataModule &data);
 // The customer is still in the customer table.
