@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 using namespace BookingRules;
@@ -86,6 +87,8 @@ QWidget *EventEditDialog::buildFields()
     eEvent->setMaxLength(50);
     FormHelpers::name(eEvent, QStringLiteral("eEvent"));
     cbCustomer = new QComboBox(fields);
+    // A plain list model: thousands of customers fill it at once.
+    cbCustomer->setModel(new QStringListModel(cbCustomer));
     FormHelpers::name(cbCustomer, QStringLiteral("cbCustomer"),
                       QStringLiteral("change the customer - only if the event\n"
                                      "is not part of a series"));
@@ -166,10 +169,10 @@ void EventEditDialog::prepare(const PlannerItem &event)
 
 void EventEditDialog::buildCustomerList()
 {
-    cbCustomer->clear();
+    auto *names = static_cast<QStringListModel *>(cbCustomer->model());
     customerKeys.clear();
     if (before.customerKey == 0) {
-        cbCustomer->addItem(NonInvoiceName);
+        names->setStringList({NonInvoiceName});
         customerKeys << 0;
         cbCustomer->setCurrentIndex(0);
         cbCustomer->setEnabled(false);
@@ -179,7 +182,7 @@ void EventEditDialog::buildCustomerList()
         return;
     }
     const BookingSources::CustomerChoices choices = BookingSources::customers(*cm);
-    cbCustomer->addItems(choices.names);
+    names->setStringList(choices.names);
     customerKeys = choices.keys;
     const bool noCustomers = choices.keys == QList<qint64>{0};
     cbCustomer->setCurrentIndex(noCustomers ? 0 : int(customerKeys.indexOf(before.customerKey)));

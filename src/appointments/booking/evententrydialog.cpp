@@ -23,6 +23,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringListModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -119,6 +120,8 @@ QWidget *EventEntryDialog::buildFields()
     eEvent->setMaxLength(50);
     FormHelpers::name(eEvent, QStringLiteral("eEvent"), QStringLiteral("enter the event title"));
     cbCustomer = new QComboBox(box);
+    // A plain list model: thousands of customers fill it at once.
+    cbCustomer->setModel(new QStringListModel(cbCustomer));
     if (entryKind == Kind::Invoiced) {
         FormHelpers::name(cbCustomer, QStringLiteral("cbCustomer"),
                           QStringLiteral("select the customer"));
@@ -127,7 +130,8 @@ QWidget *EventEntryDialog::buildFields()
         FormHelpers::name(cbCustomer, QStringLiteral("cbCustomer"),
                           QStringLiteral("selecting the customer for a NON\n"
                                          "Invoice event is not required."));
-        cbCustomer->addItem(BookingRules::NonInvoiceListEntry);
+        static_cast<QStringListModel *>(cbCustomer->model())
+            ->setStringList({BookingRules::NonInvoiceListEntry});
         cbCustomer->setEnabled(false);
     }
     eVenue = new CaseEdit(C::Upper, box);

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringListModel>
 #include <QTableView>
 
 using namespace BookingRules;
@@ -29,8 +30,7 @@ void EventEntryDialog::setCustomers(const QStringList &names, const QList<qint64
     if (entryKind != Kind::Invoiced)
         return;
     const int selected = cbCustomer->currentIndex();
-    cbCustomer->clear();
-    cbCustomer->addItems(names);
+    static_cast<QStringListModel *>(cbCustomer->model())->setStringList(names);
     customerKeys = keys;
     customersExist = saveEnabled;
     cbCustomer->setCurrentIndex(selected < names.size() ? selected : -1);
