@@ -248,7 +248,9 @@ void EventEntryDialog::finish(BookingKind bookingKind, const QString &emptyMessa
     }
     enableWaitingButtons();
     if (store.count() == 0)
-        Prompts::error(staged ? emptyMessage : staged.message());
+        Prompts::error(emptyMessage);
+    else if (!staged)
+        Prompts::error(staged.message());
 }
 
 void EventEntryDialog::enableWaitingButtons()

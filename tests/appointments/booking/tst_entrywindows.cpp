@@ -42,6 +42,8 @@ private slots:
     void moreDatesWhileEventsWait();
     void deleteCurrentAndCancel();
     void saveEventsWritesAllOrNothing();
+    void finishLeavingNothingStaged_data();
+    void finishLeavingNothingStaged();
     void nonInvoiceEvents();
 
 private:
@@ -516,6 +518,48 @@ void EntryWindowsTest::saveEventsWritesAllOrNothing()
     QCOMPARE(db->db.count("plandb"), 0);
     QCOMPARE(db->db.count("tempdb"), 2);
     QCOMPARE(in<QTableView>("gridEvents")->model()->rowCount(), 2);
+}
+
+void EntryWindowsTest::finishLeavingNothingStaged_data()
+{
+    QTest::addColumn<bool>("nonInvoiceWindow");
+    QTest::addColumn<bool>("sameInvoice");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("same invoice") << false << true
+                                  << "Error: Temporary Table is empty! [APPDETAILS1010:67]";
+    QTest::newRow("separate invoices")
+        << false << false << "Error: Temporary Table is empty! [APPDETAILS952]";
+    QTest::newRow("non-invoice") << true << true << "Error: Temporary Table is empty! [APD2-514]";
+}
+
+void EntryWindowsTest::finishLeavingNothingStaged()
+{
+    QFETCH(bool, nonInvoiceWindow);
+    QFETCH(bool, sameInvoice);
+    QFETCH(QString, message);
+    EventEntryDialog *w = invoiced.get();
+    if (nonInvoiceWindow) {
+        w = nonInvoice.get();
+        w->prepare(slot, true);
+    }
+    open(w);
+    if (!nonInvoiceWindow)
+        fillIn();
+    control<QLineEdit>(w, "eEvent")->setText("YOGA");
+    control<QLineEdit>(w, "eVenue")->setText("HALL");
+    control<QCheckBox>(w, "cbMultipleDates")->click();
+    if (!sameInvoice)
+        control<QCheckBox>(w, "cbSameInvoice")->click();
+    addDates(w, {QDate(2024, 9, 17), QDate(2024, 9, 24)});
+    // The store refuses the second date, so the batch stages nothing.
+    QVERIFY(db->db.exec("CREATE TRIGGER refuse BEFORE INSERT ON tempdb WHEN NEW.EVENTdate = "
+                        "'2024-09-24' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    db->prompt.clear();
+    click(w, sameInvoice ? "btnFinish" : "btnFinish2");
+    QCOMPARE(db->prompt.messages(), QStringList{message});
+    QCOMPARE(db->db.count("tempdb"), 0);
+    QVERIFY(!control<QPushButton>(w, "btnSaveEvents")->isEnabled());
+    QVERIFY(!control<QPushButton>(w, "btnDeleteCurrent")->isEnabled());
 }
 
 void EntryWindowsTest::nonInvoiceEvents()
