@@ -1,6 +1,7 @@
 #include "app/startupwindows.h"
 
 #include "app/aboutdialog.h"
+#include "app/startupbooking.h"
 #include "appointments/colours/palettedialog.h"
 #include "appointments/planner/locationchooserdialog.h"
 #include "appointments/planner/plannerpage.h"
@@ -165,11 +166,11 @@ QList<StartupWindow> startupWindows()
         {25, QStringLiteral("TformCredit"), {}},
         {30, QStringLiteral("TFormTerms"), {}},
         {30, QStringLiteral("TFormEmailOptions"), {}},
-        {30, QStringLiteral("TFormNonInvoiceEvent"), {}},
-        {35, QStringLiteral("TFormSelectEvent"), {}},
+        {30, QStringLiteral("TFormNonInvoiceEvent"), StartupBooking::createNonInvoiceEvent},
+        {35, QStringLiteral("TFormSelectEvent"), StartupBooking::createSelectEvent},
         {35, QStringLiteral("TFormPdfDisplay"), {}},
-        {40, QStringLiteral("TFormEventEdit"), {}},
-        {40, QStringLiteral("TFormDeleteEvent"), {}},
+        {40, QStringLiteral("TFormEventEdit"), StartupBooking::createEventEdit},
+        {40, QStringLiteral("TFormDeleteEvent"), StartupBooking::createDeleteEvent},
         {45, QStringLiteral("TFormBookingHistory"),
          createWindow<BookingHistoryDialog, &AppWindows::bookingHistory>},
         {45, QStringLiteral("TformCustSearch"),
@@ -177,7 +178,7 @@ QList<StartupWindow> startupWindows()
         {50, QStringLiteral("TformCustExtras"),
          createWindow<BookingDefaultsDialog, &AppWindows::bookingDefaults>},
         {50, QStringLiteral("TFormColorCombo"), createColorCombo},
-        {55, QStringLiteral("TformEventLink"), {}},
+        {55, QStringLiteral("TformEventLink"), StartupBooking::createEventLink},
         {55, QStringLiteral("TFormResource"), createFormResource},
         {60, QStringLiteral("TFormDeleteInvoice"), {}},
         {65, QStringLiteral("TformEditInvoice"), {}},
@@ -189,7 +190,7 @@ QList<StartupWindow> startupWindows()
         {80, QStringLiteral("TformInvoiceSettings"), {}},
         {80, QStringLiteral("TFormQRprinting"), createFormQRprinting},
         {85, QStringLiteral("TAboutBox"), createAboutBox},
-        {90, QStringLiteral("TformAppointment"), {}},
+        {90, QStringLiteral("TformAppointment"), StartupBooking::createAppointment},
         {100, QString(), {}},
     };
 }

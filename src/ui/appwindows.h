@@ -8,9 +8,15 @@ class BookingDefaultsDialog;
 class BookingHistoryDialog;
 class CustomerDialog;
 class CustomerSearchDialog;
+class EventEditDialog;
+class EventGroupDeleteDialog;
+class EventLinkDialog;
+class EventTypeDialog;
 class EventsListingPreview;
 class ExtraEmailsDialog;
+class InvoicedEventDialog;
 class LocationChooserDialog;
+class NonInvoiceEventDialog;
 class PaletteDialog;
 class PrintOutDialog;
 
@@ -22,14 +28,20 @@ struct AppWindows
 {
     QPointer<ExtraEmailsDialog> extraEmails;         // "TFormEmailExtras"
     QPointer<PrintOutDialog> printOut;               // "TFormPrintOut"
+    QPointer<NonInvoiceEventDialog> nonInvoiceEvent; // "TFormNonInvoiceEvent"
+    QPointer<EventTypeDialog> eventType;             // "TFormSelectEvent"
+    QPointer<EventEditDialog> eventEdit;             // "TFormEventEdit"
+    QPointer<EventGroupDeleteDialog> groupDelete;    // "TFormDeleteEvent"
     QPointer<BookingHistoryDialog> bookingHistory;   // "TFormBookingHistory"
     QPointer<CustomerSearchDialog> customerSearch;   // "TformCustSearch"
     QPointer<BookingDefaultsDialog> bookingDefaults; // "TformCustExtras"
     QPointer<PaletteDialog> palette;                 // "TFormColorCombo"
+    QPointer<EventLinkDialog> eventLink;             // "TformEventLink"
     QPointer<LocationChooserDialog> locationChooser; // "TFormResource"
     QPointer<CustomerDialog> customer;               // "TformCustomer"
     QPointer<EventsListingPreview> eventsListing;    // "TFormQRprinting"
     QPointer<AboutDialog> about;                     // "TAboutBox"
+    QPointer<InvoicedEventDialog> invoicedEvent;     // "TformAppointment"
 };
 
 // The window of a slot, for a caller about to open it. Every slot is filled

@@ -3,6 +3,11 @@
 #include "app/splashwindow.h"
 #include "app/startup.h"
 #include "appfixture.h"
+#include "appointments/booking/eventeditdialog.h"
+#include "appointments/booking/evententrydialog.h"
+#include "appointments/booking/eventgroupdeletedialog.h"
+#include "appointments/booking/eventlinkdialog.h"
+#include "appointments/booking/eventtypedialog.h"
 #include "appointments/colours/palettedialog.h"
 #include "appointments/planner/locationchooserdialog.h"
 #include "appointments/printout/eventslistingpreview.h"
@@ -129,12 +134,19 @@ void TestStartup::startsOnAFreshWorkspace()
     // Every window the list created is held in its slot of the main window's
     // set, owned by the main window.
     const AppWindows &held = mainWindow->windows();
-    const QList<QPair<QWidget *, QString>> windows{
+    QList<QPair<QWidget *, QString>> windows{
         {held.extraEmails, "TFormEmailExtras"},       {held.printOut, "TFormPrintOut"},
         {held.bookingHistory, "TFormBookingHistory"}, {held.customerSearch, "TformCustSearch"},
         {held.bookingDefaults, "TformCustExtras"},    {held.palette, "TFormColorCombo"},
         {held.locationChooser, "TFormResource"},      {held.customer, "TformCustomer"},
         {held.eventsListing, "TFormQRprinting"},      {held.about, "TAboutBox"}};
+    // The booking windows.
+    windows += {{held.nonInvoiceEvent, "TFormNonInvoiceEvent"},
+                {held.eventType, "TFormSelectEvent"},
+                {held.eventEdit, "TFormEventEdit"},
+                {held.groupDelete, "TFormDeleteEvent"},
+                {held.eventLink, "TformEventLink"},
+                {held.invoicedEvent, "TformAppointment"}};
     QCOMPARE(windows.size(), startup.createdWindows().size() - 2);
     for (const auto &[window, key] : windows) {
         QVERIFY2(window, qPrintable(key));

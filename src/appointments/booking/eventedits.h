@@ -1,0 +1,105 @@
+#pragma once
+
+#include "appointments/colours/colortext.h"
+#include "appointments/planner/plannerevent.h"
+#include "common/outcome.h"
+#include "data/money.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class DataModule;
+class NamedQuery;
+class PlannerDaySource;
+class Table;
+
+// The record facts of one event the editor shows beside its box.
+struct EventRecord
+{
+    QString key;
+    qint64 customerKey = 0;
+    QString barcode;
+    bool group = false;
+    QString venue;
+    Money cost;
+    bool perHour = false;
+    Money expenses;
+    int sessionLength = 0;
+    QString noteExtra;
+};
+
+// What the editor holds when SAVE is pressed, as typed.
+struct EditInput
+{
+    QString title;
+    bool customerChosen = false;
+    qint64 customerKey = 0;
+    QDate date;
+    QString start;
+    QString end;
+    QString notes; // the box text, lines separated by carriage returns
+    QString noteExtra;
+    ColorRef color = 0;
+    QString venue;
+    QString cost;
+    QString expenses;
+};
+
+namespace EventEdits {
+
+EventRecord readRecord(const Table &events);
+
+// The event lies in the past: an earlier day, or today with its start passed.
+bool startsInThePast(const QDateTime &start, const QDateTime &now);
+
+// One fault each: title blank, no customer, venue blank, cost blank or not an
+// amount, expenses blank or not an amount, end not after start.
+int countFaults(const EditInput &input);
+
+inline const QString SaveFailed = QStringLiteral("Unable to save the edited event");
+inline const QString NoCandidates =
+    QStringLiteral("There are no appointments\nto link this event to.");
+inline const QString LinkFailed = QStringLiteral("Error while LINKING events [AI424]");
+inline const QString UnlinkQuestion = QStringLiteral("UNLINK THIS EVENT: Are You Sure?");
+inline const QString UnlinkFailed = QStringLiteral("Error updating event [AI337:47]");
+inline const QString GroupDeleteFailed = QStringLiteral("Error while deleting EVENTS");
+inline const QString GroupEmpty = QStringLiteral("An error occurred while\ndeleting the events");
+inline const QString NoOption = QStringLiteral("Select an option before\ndeleting the event");
+
+} // namespace EventEdits
+
+// Changes booked events: writing a saved edit, linking and unlinking, deleting
+// a group. Events are found by key at any location.
+class EventStore
+{
+public:
+    explicit EventStore(DataModule *data);
+
+    // Writes a saved edit: the planner writes the box (times, title, box
+    // text, colour) and stays on the record; then the record's own fields
+    // that changed, and the specific notes always. The charge type is never
+    // changed and the charge never recomputed.
+    Outcome writeEdit(PlannerDaySource &planner, const PlannerItem &box, const EventRecord &before,
+                      const EditInput &input);
+
+    // Opens the link candidates: not invoiced, the same customer, another
+    // code than the event's and not the non-invoice code, by start time.
+    NamedQuery *openLinkCandidates(const EventRecord &event);
+    // The event joins the group of the chosen event; both are flagged. One
+    // unit: nothing changes when either record is missing.
+    Outcome link(const QString &eventKey, const QString &chosenKey, const QString &chosenBarcode);
+    // The event leaves its group with a new code.
+    Outcome unlink(const QString &eventKey, const QString &newBarcode);
+
+    // The keys of the events with the code that the group query lists
+    // (each joined with its customer).
+    QStringList groupKeys(const QString &barcode);
+    // Deletes the events with these keys one by one; returns the keys that
+    // could not be deleted.
+    QStringList deleteEvents(const QStringList &keys);
+
+private:
+    DataModule *cm;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "appointments/booking/evententrydialog.h"
+
+#include <QDialog>
+
+struct AppWindows;
+class QPushButton;
+
+// "SELECT TYPE" (TFormSelectEvent): asks whether a new booking is invoiced,
+// prepares the matching entry window from the planner's selection and opens
+// it, or closes without effect.
+class EventTypeDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit EventTypeDialog(const AppWindows *windows, QWidget *parent = nullptr);
+
+    // The planner's selection the entry window is prepared from.
+    void setSlot(const BookingSlot &selected) { slot = selected; }
+
+    void btnCreateINVOICEDClick();
+    void btnCreateNONinvoiceClick();
+
+private:
+    const AppWindows *windows;
+    BookingSlot slot;
+};
