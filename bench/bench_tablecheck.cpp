@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,6 +20,27 @@ namespace {
 bool goOn(StatusRecord *)
 {
     return true;
+}
+
+// A figure of this process's memory from /proc/self/status, in MB (0 where
+// the system has none).
+double memoryMb(const QByteArray &key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// Starts the count of the peak resident memory again from the present size.
+void resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }
 
 bool runCheck(const QString &dataDirectory, QString *error)
@@ -160,9 +182,17 @@ void BM_CheckTables_CopyEvents(benchmark::State &state)
             state.SkipWithError(qPrintable(QStringLiteral("No altered copy: ") + error));
             break;
         }
+        const double sizeBefore = double(QFileInfo(databaseFile(dataDir)).size());
+        resetPeakMemory();
         state.ResumeTiming();
         const bool checked = runCheck(dataDir, &error);
         state.PauseTiming();
+        // Memory: the peak while the check ran and what stays once it is done;
+        // the file's size after the check against before.
+        state.counters["peak_MB"] = memoryMb("VmHWM");
+        state.counters["after_MB"] = memoryMb("VmRSS");
+        state.counters["file_growth"] =
+            double(QFileInfo(databaseFile(dataDir)).size()) / sizeBefore;
         qint64 rows = -1;
         if (checked)
             execOn(databaseFile(dataDir), {QStringLiteral("SELECT COUNT(*) FROM plandb")}, &error,
