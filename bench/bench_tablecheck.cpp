@@ -7,6 +7,7 @@
 #include "data/schema.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -17,8 +18,20 @@
 
 namespace {
 
-bool goOn(StatusRecord *)
+// Seconds into the check at which the restructure of a table began and
+// ended (from its progress reports), for the full-copy case's phases.
+QElapsedTimer checkClock;
+double modifyStarted = -1;
+double modifyEnded = -1;
+
+bool goOn(StatusRecord *record)
 {
+    if (record->kind == StatusStart) {
+        checkClock.start();
+        modifyStarted = modifyEnded = -1;
+    } else if (record->kind == StatusModify) {
+        (modifyStarted < 0 ? modifyStarted : modifyEnded) = checkClock.elapsed() / 1000.0;
+    }
     return true;
 }
 
@@ -187,6 +200,10 @@ void BM_CheckTables_CopyEvents(benchmark::State &state)
         state.ResumeTiming();
         const bool checked = runCheck(dataDir, &error);
         state.PauseTiming();
+        // The backup, copy and indexes of the events table, and the rest of
+        // the check (mostly the compact copy that gives the space back).
+        state.counters["copy_s"] = modifyEnded - modifyStarted;
+        state.counters["rest_s"] = checkClock.elapsed() / 1000.0 - modifyEnded;
         // Memory: the peak while the check ran and what stays once it is done;
         // the file's size after the check against before.
         state.counters["peak_MB"] = memoryMb("VmHWM");
