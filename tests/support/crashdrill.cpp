@@ -324,18 +324,25 @@ Result run(Work work, const Options &o, const QString &workFolder)
         result.faults << QStringLiteral("without a kill: ") + fault;
 
     for (int point = 1; point <= o.points; ++point) {
-        if (!copyFolder(original, dir)) {
-            result.faults << QStringLiteral("the prepared work could not be copied");
-            return result;
+        // A run that ended before its point (runs vary on a busy machine) is
+        // tried again with an earlier one.
+        int after = int(result.runMs * point / (o.points + 1));
+        for (int attempt = 0; attempt < 3; ++attempt, after = after * 2 / 3) {
+            if (!copyFolder(original, dir)) {
+                result.faults << QStringLiteral("the prepared work could not be copied");
+                return result;
+            }
+            const Run killed = runWorker(work, o, dir, after);
+            if (!killed.failure.isEmpty())
+                result.faults
+                    << QStringLiteral("run killed after %1 ms: %2").arg(after).arg(killed.failure);
+            for (const QString &fault : verify(work, o, dir, killed, readable))
+                result.faults << QStringLiteral("killed after %1 ms: %2").arg(after).arg(fault);
+            if (killed.killed) {
+                ++result.kills;
+                break;
+            }
         }
-        const int after = int(result.runMs * point / (o.points + 1));
-        const Run killed = runWorker(work, o, dir, after);
-        result.kills += killed.killed;
-        if (!killed.failure.isEmpty())
-            result.faults
-                << QStringLiteral("run killed after %1 ms: %2").arg(after).arg(killed.failure);
-        for (const QString &fault : verify(work, o, dir, killed, readable))
-            result.faults << QStringLiteral("killed after %1 ms: %2").arg(after).arg(fault);
     }
     QDir(dir).removeRecursively();
     QDir(original).removeRecursively();
