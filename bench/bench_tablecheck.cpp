@@ -7,7 +7,9 @@
 #include "data/schema.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,9 +18,42 @@
 
 namespace {
 
-bool goOn(StatusRecord *)
+// Seconds into the check at which the restructure of a table began and
+// ended (from its progress reports), for the full-copy case's phases.
+QElapsedTimer checkClock;
+double modifyStarted = -1;
+double modifyEnded = -1;
+
+bool goOn(StatusRecord *record)
 {
+    if (record->kind == StatusStart) {
+        checkClock.start();
+        modifyStarted = modifyEnded = -1;
+    } else if (record->kind == StatusModify) {
+        (modifyStarted < 0 ? modifyStarted : modifyEnded) = checkClock.elapsed() / 1000.0;
+    }
     return true;
+}
+
+// A figure of this process's memory from /proc/self/status, in MB (0 where
+// the system has none).
+double memoryMb(const QByteArray &key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// Starts the count of the peak resident memory again from the present size.
+void resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }
 
 bool runCheck(const QString &dataDirectory, QString *error)
@@ -160,9 +195,21 @@ void BM_CheckTables_CopyEvents(benchmark::State &state)
             state.SkipWithError(qPrintable(QStringLiteral("No altered copy: ") + error));
             break;
         }
+        const double sizeBefore = double(QFileInfo(databaseFile(dataDir)).size());
+        resetPeakMemory();
         state.ResumeTiming();
         const bool checked = runCheck(dataDir, &error);
         state.PauseTiming();
+        // The backup, copy and indexes of the events table, and the rest of
+        // the check (mostly the compact copy that gives the space back).
+        state.counters["copy_s"] = modifyEnded - modifyStarted;
+        state.counters["rest_s"] = checkClock.elapsed() / 1000.0 - modifyEnded;
+        // Memory: the peak while the check ran and what stays once it is done;
+        // the file's size after the check against before.
+        state.counters["peak_MB"] = memoryMb("VmHWM");
+        state.counters["after_MB"] = memoryMb("VmRSS");
+        state.counters["file_growth"] =
+            double(QFileInfo(databaseFile(dataDir)).size()) / sizeBefore;
         qint64 rows = -1;
         if (checked)
             execOn(databaseFile(dataDir), {QStringLiteral("SELECT COUNT(*) FROM plandb")}, &error,

@@ -109,7 +109,15 @@ CustomerPickList RefreshCustomerPickList(DataModule &data, bool startupForm,
     if (!customers.isOpen())
         customers.open();
     list.selected = 0;
-    if (customers.isEmpty()) {
+    const bool empty = customers.isEmpty();
+    if (customers.rowsUnreadable()) {
+        // The rows could not be read (the table said why through readFailed):
+        // no customer to pick, but never "No Customers Defined".
+        list.selected = -1;
+        list.saveEventsEnabled = false;
+        return list;
+    }
+    if (empty) {
         list.names << QString::fromLatin1(NoCustomersText);
         list.keys << QStringLiteral("0");
         list.saveEventsEnabled = false;

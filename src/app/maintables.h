@@ -40,8 +40,9 @@ inline constexpr char NoCustomersText[] = "No Customers Defined";
 // Lists the customer table's rows in its current order from the first record. The
 // start-up form enables "SAVE EVENTS" first; the form used when leaving the
 // customer page keeps the state it had. An empty table gives the one entry
-// "No Customers Defined" with key "0" and disables "SAVE EVENTS". The customer
-// table's current record is kept.
+// "No Customers Defined" with key "0" and disables "SAVE EVENTS"; a table whose
+// rows could not be read gives no entry and disables it. The customer table's
+// current record is kept.
 CustomerPickList RefreshCustomerPickList(DataModule &data, bool startupForm,
                                          bool saveEventsEnabledBefore);
 

@@ -60,6 +60,19 @@ MainWindow::MainWindow(DataModule *data, MainWindowEnvironment environment, QWid
     buildMenu();
     buildPages();
     resize(1024, 720);
+    // Queued: a read fails inside a move, a paint or a list's drawing, where
+    // a message box must not open.
+    if (cm)
+        connect(cm, &DataModule::readFailed, this, &MainWindow::showReadFailure,
+                Qt::QueuedConnection);
+}
+
+void MainWindow::showReadFailure(const QString &message)
+{
+    if (readFailuresShown.contains(message))
+        return;
+    readFailuresShown.insert(message);
+    Prompts::error(message);
 }
 
 MainWindow::~MainWindow() = default;

@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 
 #include <array>
@@ -169,6 +170,9 @@ private:
     bool confirmClose();
     bool chooseLocation();
     void endApplication();
+    // Tells the user once of each table that could not be read, so a table
+    // the store cannot read is never taken for an empty one.
+    void showReadFailure(const QString &message);
 
     DataModule *cm;
     MainWindowEnvironment env;
@@ -184,6 +188,7 @@ private:
     QStringList printers;
     std::unique_ptr<LabelBackend> label;
     CustomerPickList pickList;
+    QSet<QString> readFailuresShown;
     PlannerHours hours;
     bool terminate = false;
     bool labelPrint = false;

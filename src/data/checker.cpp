@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 #include <QUuid>
 
@@ -28,6 +29,12 @@ namespace {
 
 Checker *instance = nullptr;
 int pumpInterval = Checker::DefaultPumpInterval;
+Checker::FreeSpaceProbe freeSpaceProbe;
+
+qint64 freeSpace(const QString &directory)
+{
+    return freeSpaceProbe ? freeSpaceProbe(directory) : QStorageInfo(directory).bytesAvailable();
+}
 
 // Steps of the store's virtual machine between two looks at the clock.
 constexpr int PumpSteps = 1000;
@@ -84,6 +91,11 @@ Checker::~Checker()
 void Checker::setPumpInterval(int milliseconds)
 {
     pumpInterval = milliseconds;
+}
+
+void Checker::setFreeSpaceProbe(FreeSpaceProbe probe)
+{
+    freeSpaceProbe = std::move(probe);
 }
 
 void Checker::installPump()
@@ -202,10 +214,50 @@ void Checker::checkAll()
             return;
     const QString file = databaseFile(dataDirectory);
     writeScanPositions(file, scanFrom);
-    QSqlDatabase db = QSqlDatabase::database(connection, false);
-    setAside = CheckerDb::setAsideSummary(db, file, stamp(), tablesBefore);
+    {
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        setAside = CheckerDb::setAsideSummary(db, file, stamp(), tablesBefore);
+    }
     if (thorough)
         QFile::remove(damageSeenFile(file));
+    if (copiedTable)
+        reclaimSpace();
+}
+
+CheckerDb::Result Checker::checkRoom(const TableDef &def)
+{
+    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    const qint64 needed = CheckerDb::copyRoom(db, def.name);
+    const qint64 available = freeSpace(dataDirectory);
+    if (available < 0 || available >= needed)
+        return {};
+    constexpr qint64 MB = 1024 * 1024;
+    CheckerDb::Result r;
+    r.ok = false;
+    r.error = QStringLiteral("There is not enough free disk space to change %1 to its new "
+                             "structure: it needs about %2 MB in %3, and %4 MB are free")
+                  .arg(def.fileName)
+                  .arg((needed + MB - 1) / MB)
+                  .arg(QDir::toNativeSeparators(dataDirectory))
+                  .arg(available / MB);
+    return r;
+}
+
+void Checker::reclaimSpace()
+{
+    // No report of its own: the window goes on showing the last one. The
+    // tables are complete either way; space not given back now (the disk
+    // full, a stop, the file open elsewhere) is used again as tables grow.
+    const QString file = databaseFile(dataDirectory);
+    CheckerDb::Result r;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        r = CheckerDb::writeCompactCopy(db, file);
+    }
+    if (r.ok) {
+        closeDatabase();
+        CheckerRepair::useCompactCopy(file);
+    }
 }
 
 bool Checker::ensureDataDirectory()
@@ -394,9 +446,13 @@ CheckerDb::Result Checker::bringToDefinition(int current, const TableDef &def)
         {
             // A table copied into a new structure is backed up first (once a run).
             const CheckerDb::StoredTable &stored = catalog.value(def.name.toLower());
-            if (!CheckerDb::detail::canChangeInPlace(def, stored,
-                                                     CheckerDb::detail::columnsOf(db, stored.name)))
-                r = CheckerDb::backup(db, databaseFile(dataDirectory), stamp());
+            if (!CheckerDb::detail::canChangeInPlace(
+                    def, stored, CheckerDb::detail::columnsOf(db, stored.name))) {
+                r = checkRoom(def);
+                if (r.ok)
+                    r = CheckerDb::backup(db, databaseFile(dataDirectory), stamp());
+                copiedTable = copiedTable || r.ok;
+            }
             if (r.ok)
                 r = CheckerDb::restructure(db, def, stored, stamp(), &notes);
         }

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <functional>
 
 // The table checker. It takes the record stream through DEF: the options,
 // the table registrations, then the run record, during which it calls each
@@ -47,6 +48,11 @@ public:
     static constexpr int DefaultPumpInterval = 100; // milliseconds
     static void setPumpInterval(int milliseconds);
 
+    // Free bytes on the disk holding a folder; asked before a restructure
+    // that copies a table. nullptr restores the system's own figure.
+    using FreeSpaceProbe = std::function<qint64(const QString &directory)>;
+    static void setFreeSpaceProbe(FreeSpaceProbe probe);
+
 private:
     struct Registration
     {
@@ -67,6 +73,11 @@ private:
     bool ensureDataDirectory();
     bool openDatabase();
     void closeDatabase();
+    // Refuses a restructure that copies the table when the disk lacks the room.
+    CheckerDb::Result checkRoom(const TableDef &def);
+    // Gives the pages of the old copies of tables copied in this run back to
+    // the disk.
+    void reclaimSpace();
     // Asks before rebuilding a damaged database file; false when stopped or failed.
     bool repair(int current, const QString &name, const QString &problem);
     // Sends one progress report; false when the user asked to stop.
@@ -89,6 +100,7 @@ private:
     bool stopRequested = false;
     bool repaired = false;
     bool thorough = false;
+    bool copiedTable = false;
     QHash<QString, qint64> scanFrom; // table -> rowid where the next slice starts
     mutable QString runStamp;        // one stamp for everything one run names
     QString setAside;

@@ -77,6 +77,19 @@ Result salvage(const QString &damagedFile, const QString &freshFile, QStringList
 QString backupFile(const QString &databaseFile, const QString &stamp);
 Result backup(QSqlDatabase &db, const QString &databaseFile, const QString &stamp);
 
+// The free disk space a restructure that copies the table needs beyond what
+// the database takes already: the backup, the table with its indexes written
+// again and the journal holding them, then a compact copy of the database.
+// Counted from the pages the table and its indexes use.
+qint64 copyRoom(QSqlDatabase &db, const QString &table);
+
+// After a restructure that copied a table, the old table's pages are free but
+// still part of the file. A compact copy of the database, written beside it as
+// "quillory.db.compact", leaves them out; CheckerRepair::useCompactCopy puts
+// it in place once every connection is closed.
+QString compactFile(const QString &databaseFile);
+Result writeCompactCopy(QSqlDatabase &db, const QString &databaseFile);
+
 // What a check with this stamp set aside, for one message to the user: each
 // table of rows set aside ("<table>_rejected_<stamp>") or of values of removed
 // fields ("<table>_dropped_<stamp>") with its row count, and the backup taken.

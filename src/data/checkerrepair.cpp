@@ -157,9 +157,22 @@ CheckerDb::Result rebuild(const QString &database, const QString &aside, QString
     return putInPlace(database);
 }
 
+bool useCompactCopy(const QString &database)
+{
+    const QString copy = CheckerDb::compactFile(database);
+    if (QFile::exists(database + Wal) || !flush(copy) || !replaceFile(copy, database)) {
+        QFile::remove(copy);
+        return false;
+    }
+    flushFolderOf(database);
+    return true;
+}
+
 CheckerDb::Result resume(const QString &database, QString *note)
 {
     note->clear();
+    // A compact copy cut short; the database itself was never touched.
+    QFile::remove(CheckerDb::compactFile(database));
     if (QFile::exists(markerFile(database))) {
         const QString aside = readMarker(database);
         if (QFile::exists(builtFile(database))) {

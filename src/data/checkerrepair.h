@@ -32,4 +32,11 @@ CheckerDb::Result rebuild(const QString &database, const QString &aside, QString
 // starts on an empty file. Says what it did in note (empty when nothing).
 CheckerDb::Result resume(const QString &database, QString *note);
 
+// Replaces the database by its compact copy (see CheckerDb::writeCompactCopy)
+// in one rename. Only when no journal is left beside the database: a journal
+// means a connection still has it open, and it would be read as part of the
+// new file. Without that, or when anything fails, the copy is removed and the
+// database stays as it is; false then.
+bool useCompactCopy(const QString &database);
+
 } // namespace CheckerRepair

@@ -207,6 +207,7 @@ Table *DataModule::makeTable(const QString &fileName, const QString &name, const
     t->setObjectName(name);
     t->setConnectionName(connection);
     t->setIndexName(index);
+    connect(t, &Table::readFailed, this, &DataModule::readFailed);
     return t;
 }
 

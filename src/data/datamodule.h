@@ -83,6 +83,10 @@ public:
     NamedQuery *linkCandidates() const { return m_linkCandidates; }       // QueryAppointment
     NamedQuery *printOutEvents() const { return m_printOutEvents; }       // QueryPrinting
 
+signals:
+    // A table could not read its rows or a record (see Table::readFailed).
+    void readFailed(const QString &message);
+
 private:
     friend class TransactionGuard;
 

@@ -145,14 +145,13 @@ bool Table::readRows(qint64 keepRowId, int fallbackRow, bool announce)
     QVector<qint64> ids;
     while (ok && q.step())
         ids.append(q.integer(0));
-    if (!ok || q.hasError()) {
-        const int code = q.errorCode() & 0xff;
-        if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
-            noteDamageSeen(db().databaseName());
+    unreadable = !ok || q.hasError();
+    if (unreadable) {
         rowIds.clear();
         setPos(-1);
         atBof = atEof = true;
-        return fail(QStringLiteral("Cannot read table %1: %2").arg(def->fileName, q.error()));
+        readFailure(q);
+        return false;
     }
     rowIds = std::move(ids);
     cachedRowId = -1;
@@ -194,6 +193,12 @@ bool Table::isEmpty() const
     return rowIds.isEmpty();
 }
 
+bool Table::rowsUnreadable() const
+{
+    ensureRows();
+    return unreadable;
+}
+
 int Table::recordCount() const
 {
     ensureRows();
@@ -210,6 +215,18 @@ void Table::setPos(int row)
 {
     pos = row;
     cachedRowId = -1;
+}
+
+void Table::readFailure(const SqliteStatement &statement) const
+{
+    error = QStringLiteral("Cannot read table %1: %2").arg(def->fileName, statement.error());
+    const int code = statement.errorCode() & 0xff;
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) {
+        // The next start checks every page and offers the repair.
+        noteDamageSeen(db().databaseName());
+        error += QStringLiteral("\nThe tables will be checked for damage at the next start.");
+    }
+    emit const_cast<Table *>(this)->readFailed(error);
 }
 
 bool Table::fetchRow(qint64 rowId, QVector<QVariant> *values) const
@@ -231,6 +248,8 @@ bool Table::fetchRow(qint64 rowId, QVector<QVariant> *values) const
     }
     fetchStatement->bind(0, rowId);
     const bool found = fetchStatement->step();
+    if (!found && fetchStatement->hasError())
+        readFailure(*fetchStatement);
     if (found)
         for (int i = 0; i < def->fields.size(); ++i)
             (*values)[i] = fetchStatement->value(i);
@@ -265,6 +284,7 @@ void Table::close()
     changed.clear();
     rowIds.clear();
     rowsPending = false;
+    unreadable = false;
     fetchStatement.reset();
     setPos(-1);
     atBof = atEof = true;

@@ -94,6 +94,9 @@ public:
     bool isEmpty() const;
     int recordCount() const;
     int recNo() const; // 0-based; -1 when empty
+    // The last reading of the visible rows failed: the table shows none of
+    // them, and lastError() says why.
+    bool rowsUnreadable() const;
     bool moveTo(int row);
     // Positions on the first visible record (in the current order) whose field
     // equals the value (text compared with case), or that meets the condition.
@@ -141,6 +144,11 @@ signals:
     // read after opening, done when the rows are first needed, is announced by
     // open() itself.
     void rowsReset();
+    // The store could not read the visible rows or a record (a damaged page,
+    // say): message names the table and carries the store's own words. The
+    // table then shows fewer rows or blank fields than it holds, so whoever
+    // shows the table tells the user instead of showing it as empty.
+    void readFailed(const QString &message);
 
 private:
     // The index of a field by name; a name the table does not have is a
@@ -155,6 +163,8 @@ private:
     void setPos(int row);
     void setState(State s);
     bool fail(const QString &message);
+    // Records and announces a failed read of the store.
+    void readFailure(const SqliteStatement &statement) const;
     QString describeStoreError(const QSqlQuery &query) const;
     QSqlDatabase db() const;
 
@@ -171,6 +181,7 @@ private:
     mutable int pos = -1;
     mutable bool atBof = true;
     mutable bool atEof = true;
+    mutable bool unreadable = false;
     mutable QString error;
 
     mutable qint64 cachedRowId = -1;

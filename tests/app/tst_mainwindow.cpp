@@ -2,9 +2,12 @@
 #include "app/mainwindow.h"
 #include "appfixture.h"
 #include "appointments/planner/locationchooserdialog.h"
+#include "customers/customerpage.h"
+#include "data/datalocation.h"
 #include "ui/scriptedprompt.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -31,6 +34,8 @@ private slots:
     void importRule();
     void showFillsPickListAndVat();
     void pickListWithCustomers();
+    void unreadableCustomersAreToldNotShownEmpty_data();
+    void unreadableCustomersAreToldNotShownEmpty();
     void firstPaintRemovesSplash();
     void navigation_data();
     void navigation();
@@ -286,6 +291,73 @@ void TestMainWindow::pickListWithCustomers()
     form->RefreshCustomerPickList(false);
     QCOMPARE(form->customerPickList().names, (QStringList{"ZEBRA LTD", "acme", "MIDDLE CO"}));
     QCOMPARE(form->customerPickList().keys, (QStringList{"1", "2", "3"}));
+}
+
+void TestMainWindow::unreadableCustomersAreToldNotShownEmpty_data()
+{
+    // The page of the customer table destroyed, and how many names the pick
+    // list still reads (through the business-name index alone).
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("listed");
+    QTest::newRow("index page") << "SELECT pageno FROM dbstat WHERE name = "
+                                   "'customer_idxBusinessName' AND pagetype = 'leaf' "
+                                   "ORDER BY path LIMIT 1"
+                                << 0;
+    QTest::newRow("leaf page") << "SELECT pageno FROM dbstat WHERE name = 'customer' AND "
+                                  "pagetype = 'leaf' ORDER BY path LIMIT 1"
+                               << 400;
+}
+
+// A damaged page of a big customer table: the store's message is shown once,
+// the pick list never claims "No Customers Defined", the customer page's blank
+// record comes with the message, and the next start checks every page.
+void TestMainWindow::unreadableCustomersAreToldNotShownEmpty()
+{
+    QFETCH(QString, page);
+    QFETCH(int, listed);
+    TestDatabase &db = fx->db;
+    // Names in key order, long enough to fill several pages.
+    QVERIFY2(
+        db.exec(QStringLiteral("INSERT INTO customer (BusinessName, Address1) WITH RECURSIVE "
+                               "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                               "SELECT printf('C%04d %s', i, substr(hex(zeroblob(20)), 1, 30)), "
+                               "'STREET ' || i FROM n")),
+        qPrintable(db.lastError()));
+    QVERIFY(db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+    if (!db.scalar(QStringLiteral("SELECT count(*) FROM dbstat")).isValid())
+        QSKIP("the store offers no page statistics");
+    const qint64 pageNo = db.scalar(page).toLongLong();
+    const qint64 pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    QVERIFY(pageNo > 1 && pageSize > 0);
+    {
+        QFile file(db.filePath());
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.seek((pageNo - 1) * pageSize));
+        QCOMPARE(file.write(QByteArray(int(pageSize), '\xA5')), pageSize);
+    }
+
+    create();
+    form->setPagePanel(MainPage::Customers, new CustomerPage(&fx->module()));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QTest::mouseClick(button(QStringLiteral("btnCustomers")), Qt::LeftButton);
+    QCOMPARE(form->activePage(), MainPage::Customers);
+
+    QTRY_COMPARE(prompt->messages().size(), 1);
+    const ScriptedPrompt::Call shown = prompt->messageCalls().first();
+    QCOMPARE(shown.request.kind, MessageKind::Error);
+    QVERIFY2(shown.request.text.startsWith(
+                 QStringLiteral("Cannot read table customer.DB: database disk image is malformed")),
+             qPrintable(shown.request.text));
+    const CustomerPickList &list = form->customerPickList();
+    QVERIFY(!list.names.contains(QStringLiteral("No Customers Defined")));
+    QCOMPARE(list.names.size(), listed);
+    QCOMPARE(list.saveEventsEnabled, listed > 0);
+    QVERIFY(QFile::exists(damageSeenFile(db.filePath())));
+    // Reading again does not repeat the message.
+    form->btnCustomersExitClick();
+    QTest::mouseClick(button(QStringLiteral("btnCustomers")), Qt::LeftButton);
+    QTest::qWait(20);
+    QCOMPARE(prompt->messages().size(), 1);
 }
 
 void TestMainWindow::firstPaintRemovesSplash()

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -553,6 +554,63 @@ private slots:
         QCOMPARE(runCheck(tmp.path()), QString());
         Db db(databaseFile(tmp.path()));
         QCOMPARE(db.rows(QStringLiteral("SELECT count(*) FROM plandb")), QStringLiteral("3000"));
+    }
+
+    // A restructure that copies a table first asks the disk for the room it
+    // needs and refuses to start without it, the table untouched; with the
+    // room, the space of the old table goes back to the disk afterwards.
+    void copyNeedsRoomAndGivesItBack_data()
+    {
+        QTest::addColumn<qint64>("free");
+        QTest::newRow("disk short") << qint64(1024 * 1024);
+        QTest::newRow("room enough") << (qint64(1) << 40);
+    }
+    void copyNeedsRoomAndGivesItBack()
+    {
+        QFETCH(qint64, free);
+        QTemporaryDir tmp;
+        QVERIFY(prepareDatabase(tmp.path()));
+        TableDef old = *Schema::find(QStringLiteral("plandb"));
+        old.fields.removeAt(13); // IMAGE: a removed field makes the rows move
+        QVERIFY(replaceTable(tmp.path(), old,
+                             {"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                              "WHERE i < 3000) INSERT INTO plandb (LOCATIONKEY, PLANNERKEY, NOTES) "
+                              "SELECT i % 5, '{' || i || '}', printf('%.200c', 'n') FROM n"}));
+        const QString file = databaseFile(tmp.path());
+        const qint64 sizeBefore = QFileInfo(file).size();
+        QVERIFY(sizeBefore > 700 * 1024);
+
+        QStringList asked;
+        Checker::setFreeSpaceProbe([&](const QString &dir) {
+            asked << dir;
+            return free;
+        });
+        const QString error = runCheck(tmp.path());
+        Checker::setFreeSpaceProbe(nullptr);
+        QCOMPARE(asked, QStringList{tmp.path()});
+        QVERIFY(!QFile::exists(CheckerDb::compactFile(file)));
+        Db db(file);
+        QCOMPARE(db.rows(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        QCOMPARE(db.rows(QStringLiteral("SELECT count(*) FROM plandb")), QStringLiteral("3000"));
+        if (free < sizeBefore) {
+            QVERIFY2(error.startsWith(QStringLiteral(
+                         "There is not enough free disk space to change plandb.DB to its new "
+                         "structure: it needs about ")),
+                     qPrintable(error));
+            QVERIFY2(error.endsWith(QStringLiteral(", and 1 MB are free")), qPrintable(error));
+            QCOMPARE(db.rows(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'plandb'")),
+                     Schema::createTableSql(old));
+            QVERIFY(!QFile::exists(CheckerDb::backupFile(file, stamp)));
+            return;
+        }
+        QCOMPARE(error, QString());
+        QCOMPARE(db.rows(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'plandb'")),
+                 Schema::createTableSql(*Schema::find(QStringLiteral("plandb"))));
+        QCOMPARE(db.rows(QStringLiteral("PRAGMA freelist_count")), QStringLiteral("0"));
+        QVERIFY2(QFileInfo(file).size() <= sizeBefore * 11 / 10,
+                 qPrintable(QStringLiteral("%1 bytes after, %2 before")
+                                .arg(QFileInfo(file).size())
+                                .arg(sizeBefore)));
     }
 
     // A row stored before a field was added reads the field's default from
