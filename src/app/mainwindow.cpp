@@ -279,13 +279,10 @@ void MainWindow::formCreate()
     emit importAvailable(import);
 }
 
-PlannerHours MainWindow::refreshPlannerHours(int unitMinutes)
+TimeScale MainWindow::refreshPlannerHours(int unitMinutes)
 {
-    int start = 0;
-    int end = 0;
-    if (cm)
-        settingsHours(*cm->settings(), &start, &end);
-    hours = ::plannerHours(start, end, unitMinutes);
+    hours = cm ? TimeScales::fromSettings(*cm->settings(), unitMinutes)
+               : TimeScales::compute(0, 0, unitMinutes);
     emit plannerHoursChanged(hours);
     return hours;
 }

@@ -196,7 +196,9 @@ void TestMainWindow::plannerHoursFromSettings_data()
         << true << QTime(9, 45) << QTime(17, 30) << QList<int>{16, 36, 2, 18};
     QTest::newRow("midnight start")
         << true << QTime(0, 0) << QTime(23, 0) << QList<int>{0, 48, 0, 46};
-    QTest::newRow("no settings record") << false << QTime() << QTime() << QList<int>{0, 2, 0, 0};
+    // No working hours: the whole day is shown, without a working band, as the
+    // planner shows it.
+    QTest::newRow("no settings record") << false << QTime() << QTime() << QList<int>{0, 48, 0, 0};
 }
 
 void TestMainWindow::plannerHoursFromSettings()
@@ -207,14 +209,14 @@ void TestMainWindow::plannerHoursFromSettings()
     QFETCH(QList<int>, hours);
     if (record)
         fx->addRow("settings", {{"StartTime", start}, {"EndTime", end}});
-    PlannerHours seen;
+    TimeScale seen;
     form = std::make_unique<MainWindow>(&fx->module(), fx->environment());
     connect(form.get(), &MainWindow::plannerHoursChanged, this,
-            [&](const PlannerHours &h) { seen = h; });
+            [&](const TimeScale &h) { seen = h; });
     form->formCreate();
-    const PlannerHours h = form->plannerHours();
-    QCOMPARE((QList<int>{h.displayStart, h.displayEnd, h.workingStart, h.workingEnd}), hours);
-    QCOMPARE(seen.displayEnd, h.displayEnd);
+    const TimeScale h = form->plannerHours();
+    QCOMPARE((QList<int>{h.displayStart, h.displayEnd, h.activeStart, h.activeEnd}), hours);
+    QCOMPARE(seen, h);
     QCOMPARE(h.unitMinutes, 30);
 }
 
