@@ -10,6 +10,7 @@
 #include "settings/settingsstore.h"
 #include "ui/buttons.h"
 #include "ui/prompt.h"
+#include "ui/sessionprinter.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -445,7 +446,7 @@ QString MainWindow::publisherAddress()
 
 void MainWindow::PrinterSetupClick()
 {
-    Prompts::current().printerSetup();
+    Prompts::current().printerSetup(SessionPrinter::printer());
 }
 
 void MainWindow::WebsiteClick()

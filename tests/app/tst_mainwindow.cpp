@@ -2,11 +2,15 @@
 #include "app/mainwindow.h"
 #include "appfixture.h"
 #include "appointments/planner/locationchooserdialog.h"
+#include "appointments/printout/eventslisting.h"
+#include "appointments/printout/eventslistingpreview.h"
 #include "ui/scriptedprompt.h"
+#include "ui/sessionprinter.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -41,6 +45,7 @@ private slots:
     void exitAsksFirst();
     void frameCloseNoKeepsRunning();
     void helpMenu();
+    void printerSetupServesEveryPreview();
     void pagePanelHostsContent();
 
 private:
@@ -551,6 +556,38 @@ void TestMainWindow::pagePanelHostsContent()
     QVERIFY(second->isVisible());
     form->btnCustomersExitClick();
     QVERIFY(!second->isVisible());
+}
+
+void TestMainWindow::printerSetupServesEveryPreview()
+{
+    create();
+    QPrinter &session = SessionPrinter::printer();
+    session.setCopyCount(1);
+    session.setColorMode(QPrinter::Color);
+    EventsListingPreview listing; // made at start-up, before any choice
+
+    // Cancelled: nothing changes.
+    action("PrinterSetup1")->trigger();
+    QCOMPARE(prompt->calls.last().what, QStringLiteral("printer"));
+    QCOMPARE(session.copyCount(), 1);
+
+    prompt->choosePrinter([](QPrinter &printer) {
+        printer.setCopyCount(3);
+        printer.setColorMode(QPrinter::GrayScale);
+    });
+    action("PrinterSetup1")->trigger();
+
+    // Every preview prints to the chosen printer, also after a report has
+    // set the page up.
+    ReportPreviewDialog later;
+    listing.setReport(prepareReport(
+        EventsListing::build(QDate(2024, 3, 10), QDate(2024, 3, 16), {}, QDate(2024, 3, 9))));
+    for (QPrintPreviewDialog *preview : {static_cast<QPrintPreviewDialog *>(&listing),
+                                         static_cast<QPrintPreviewDialog *>(&later)}) {
+        QCOMPARE(preview->printer(), &session);
+        QCOMPARE(preview->printer()->copyCount(), 3);
+        QCOMPARE(preview->printer()->colorMode(), QPrinter::GrayScale);
+    }
 }
 
 QTEST_MAIN(TestMainWindow)
