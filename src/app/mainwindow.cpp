@@ -57,7 +57,7 @@ MainWindow::MainWindow(DataModule *data, MainWindowEnvironment environment, QWid
     initAppResources();
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Quillory"));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/quillory.png")));
+    setWindowIcon(applicationIcon());
     buildMenu();
     buildPages();
     resize(1024, 720);
