@@ -1,5 +1,6 @@
 #include "app/appresources.h"
 
+#include <QIcon>
 #include <QtGlobal>
 
 static void initQuilloryResource()
@@ -14,4 +15,10 @@ void initAppResources()
         return true;
     }();
     Q_UNUSED(done);
+}
+
+QIcon applicationIcon()
+{
+    initAppResources();
+    return QIcon(QStringLiteral(":/pictures/quillory.png"));
 }

@@ -135,20 +135,3 @@ CustomerPickList RefreshCustomerPickList(DataModule &data, bool startupForm,
     }
     return list;
 }
-
-void settingsHours(Table &settings, int *startHour, int *endHour)
-{
-    int s = 0;
-    int e = 0;
-    if (settings.isOpen() && !settings.isEmpty()) {
-        settings.first();
-        const QTime start = settings.field(QStringLiteral("StartTime")).toTime();
-        const QTime end = settings.field(QStringLiteral("EndTime")).toTime();
-        s = start.isValid() ? start.hour() : 0;
-        e = end.isValid() ? end.hour() : 0;
-    }
-    if (startHour)
-        *startHour = s;
-    if (endHour)
-        *endHour = e;
-}

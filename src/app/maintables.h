@@ -45,6 +45,3 @@ inline constexpr char NoCustomersText[] = "No Customers Defined";
 // current record is kept.
 CustomerPickList RefreshCustomerPickList(DataModule &data, bool startupForm,
                                          bool saveEventsEnabledBefore);
-
-// The hour parts of StartTime and EndTime of the settings record (0 when missing).
-void settingsHours(Table &settings, int *startHour, int *endHour);

@@ -10,6 +10,7 @@
 #include "settings/settingsstore.h"
 #include "ui/buttons.h"
 #include "ui/prompt.h"
+#include "ui/sessionprinter.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -56,7 +57,7 @@ MainWindow::MainWindow(DataModule *data, MainWindowEnvironment environment, QWid
     initAppResources();
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Quillory"));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/quillory.png")));
+    setWindowIcon(applicationIcon());
     buildMenu();
     buildPages();
     resize(1024, 720);
@@ -292,13 +293,10 @@ void MainWindow::formCreate()
     emit importAvailable(import);
 }
 
-PlannerHours MainWindow::refreshPlannerHours(int unitMinutes)
+TimeScale MainWindow::refreshPlannerHours(int unitMinutes)
 {
-    int start = 0;
-    int end = 0;
-    if (cm)
-        settingsHours(*cm->settings(), &start, &end);
-    hours = ::plannerHours(start, end, unitMinutes);
+    hours = cm ? TimeScales::fromSettings(*cm->settings(), unitMinutes)
+               : TimeScales::compute(0, 0, unitMinutes);
     emit plannerHoursChanged(hours);
     return hours;
 }
@@ -461,7 +459,7 @@ QString MainWindow::publisherAddress()
 
 void MainWindow::PrinterSetupClick()
 {
-    Prompts::current().printerSetup();
+    Prompts::current().printerSetup(SessionPrinter::printer());
 }
 
 void MainWindow::WebsiteClick()

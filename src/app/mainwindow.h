@@ -2,7 +2,7 @@
 
 #include "app/labelbackend.h"
 #include "app/maintables.h"
-#include "app/plannerhours.h"
+#include "appointments/planner/timescale.h"
 #include "data/sessionstate.h"
 #include "ui/appwindows.h"
 
@@ -88,7 +88,7 @@ public:
     bool splashRemoved() const { return splashIsRemoved; }
     bool labelPrintEnabled() const { return labelPrint; }
     bool importEnabled() const { return import; }
-    PlannerHours plannerHours() const { return hours; }
+    TimeScale plannerHours() const { return hours; }
     LabelBackend *labelBackend() const { return label.get(); }
     const CustomerPickList &customerPickList() const { return pickList; }
     bool saveEventsEnabled() const { return pickList.saveEventsEnabled; }
@@ -97,7 +97,7 @@ public:
     void RefreshCustomerPickList(bool startupForm);
     void refreshVat();
     // Recomputes the planner hours from the settings with the given unit.
-    PlannerHours refreshPlannerHours(int unitMinutes = 30);
+    TimeScale refreshPlannerHours(int unitMinutes = 30);
 
     // Navigation handlers (the four buttons and the four EXIT buttons).
     void btnAppointmentsClick();
@@ -124,7 +124,7 @@ signals:
     // calendar picker to today, the planner header rebuilt.
     void plannerOpened();
     // At creation, and whenever the hours are recomputed.
-    void plannerHoursChanged(const PlannerHours &hours);
+    void plannerHoursChanged(const TimeScale &hours);
     // A working page was entered (after its own steps), or left.
     void pageEntered(MainPage page);
     void pageLeft(MainPage page);
@@ -189,7 +189,7 @@ private:
     std::unique_ptr<LabelBackend> label;
     CustomerPickList pickList;
     QSet<QString> readFailuresShown;
-    PlannerHours hours;
+    TimeScale hours;
     bool terminate = false;
     bool labelPrint = false;
     bool import = true;

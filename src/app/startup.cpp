@@ -14,6 +14,9 @@
 Startup::Startup(StartupEnvironment environment) : env(std::move(environment))
 {
     initAppResources();
+    // Every window shows the program's icon unless it sets one of its own,
+    // the Data Check window of the table check included.
+    QApplication::setWindowIcon(applicationIcon());
     context.startDirectory = env.startDirectory;
     context.dataDirectory = env.dataDirectory.isEmpty()
                                 ? QDir(env.startDirectory).filePath(QStringLiteral("data"))

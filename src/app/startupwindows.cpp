@@ -98,13 +98,12 @@ void installAppointmentsPage(MainWindow &mainWindow, StartupContext &context)
 {
     auto *planner = new PlannerPage(context.data->events(), context.data->connectionName(),
                                     mainWindow.session());
+    planner->setSettingsTable(context.data->settings());
     mainWindow.setPagePanel(MainPage::Appointments, planner);
     QObject::connect(&mainWindow, &MainWindow::plannerOpened, planner,
                      [planner] { planner->showDay(Clock::today()); });
     QObject::connect(&mainWindow, &MainWindow::plannerHoursChanged, planner,
-                     [planner](const PlannerHours &hours) {
-                         planner->setWorkingHours(hours.startHour, hours.endHour);
-                     });
+                     &PlannerPage::setTimeScale);
     QObject::connect(&mainWindow, &MainWindow::pageEntered, planner, [planner](MainPage page) {
         if (page == MainPage::Appointments)
             planner->showDay(Clock::today());

@@ -482,7 +482,7 @@ CheckerDb::Result Checker::rebuildIndexes(int current, const TableDef &def,
         return {};
     QSqlDatabase db = QSqlDatabase::database(connection, false);
     QStringList notes;
-    const CheckerDb::Result r = CheckerDb::syncIndexes(db, def, stored, &notes);
+    const CheckerDb::Result r = CheckerDb::syncIndexes(db, def, stored, stamp(), &notes);
     if (r.ok)
         report(StatusRedo, current, file,
                QStringLiteral("%1: %2").arg(file, notes.join(QStringLiteral(", "))));

@@ -38,13 +38,20 @@ QString tableBody(const QString &sql)
     return open < 0 ? sql : sql.mid(open).simplified();
 }
 
-QList<std::pair<QString, QString>> expectedIndexes(const TableDef &def)
+struct ExpectedIndex
+{
+    QString name;
+    QString sql;
+    IndexDef index;
+};
+
+QList<ExpectedIndex> expectedIndexes(const TableDef &def)
 {
     const QStringList statements = Schema::createIndexSql(def);
     const QList<IndexDef> all = def.indexes + def.extraIndexes;
-    QList<std::pair<QString, QString>> out;
+    QList<ExpectedIndex> out;
     for (int i = 0; i < all.size(); ++i)
-        out.append({Schema::indexSqlName(def, all[i]), statements.at(i)});
+        out.append({Schema::indexSqlName(def, all[i]), statements.at(i), all[i]});
     return out;
 }
 
@@ -90,9 +97,50 @@ bool run(QSqlDatabase &db, const QString &sql, Result *result, const QString &wh
 
 bool createIndexes(QSqlDatabase &db, const TableDef &def, Result *r)
 {
-    for (const auto &[name, sql] : expectedIndexes(def))
-        if (!run(db, sql, r, QStringLiteral("Index %1 could not be created").arg(name)))
+    for (const ExpectedIndex &e : expectedIndexes(def))
+        if (!run(db, e.sql, r, QStringLiteral("Index %1 could not be created").arg(e.name)))
             return false;
+    return true;
+}
+
+bool setAsideRepeatedKeys(QSqlDatabase &db, const TableDef &def, const IndexDef &index,
+                          const QString &stamp, QStringList *notes, Result *r)
+{
+    QStringList cols, blanks;
+    for (int n : index.fields) {
+        cols << quoted(def.fields[n - 1].name);
+        blanks << cols.last() + QStringLiteral(" IS NULL");
+    }
+    // Grouping counts blanks as equal; the earliest row of each group stays.
+    const QString repeated =
+        QStringLiteral("rowid IN (SELECT r FROM (SELECT rowid AS r, row_number() OVER "
+                       "(PARTITION BY %1 ORDER BY rowid) AS n FROM %2 WHERE %3) WHERE n > 1)")
+            .arg(cols.join(QStringLiteral(", ")), quoted(def.name),
+                 blanks.join(QStringLiteral(" OR ")));
+    const QString what =
+        QStringLiteral("Rows of %1 repeating a key could not be set aside").arg(def.fileName);
+    QSqlQuery q(db);
+    if (!q.exec(
+            QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(quoted(def.name), repeated)) ||
+        !q.next()) {
+        *r = failure(what, q.lastError());
+        return false;
+    }
+    const qint64 count = q.value(0).toLongLong();
+    q.finish();
+    if (count == 0)
+        return true;
+    const QString side = uniqueTableName(db, def.name + QStringLiteral("_rejected_") + stamp);
+    if (!run(db,
+             QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2 WHERE %3")
+                 .arg(quoted(side), quoted(def.name), repeated),
+             r, what) ||
+        !run(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoted(def.name), repeated), r,
+             what))
+        return false;
+    notes->append(QStringLiteral("%1 rows repeating the key of another kept unchanged in %2")
+                      .arg(count)
+                      .arg(side));
     return true;
 }
 
@@ -218,8 +266,8 @@ Difference compare(const TableDef &def, const Catalog &catalog)
     const auto expected = expectedIndexes(def);
     if (expected.size() != it->index.size())
         return Difference::Indexes;
-    for (const auto &[name, sql] : expected)
-        if (it->index.value(name.toLower()) != sql)
+    for (const ExpectedIndex &e : expected)
+        if (it->index.value(e.name.toLower()) != e.sql)
             return Difference::Indexes;
     return Difference::None;
 }
@@ -363,7 +411,7 @@ Result create(QSqlDatabase &db, const TableDef &def)
 }
 
 Result syncIndexes(QSqlDatabase &db, const TableDef &def, const StoredTable &stored,
-                   QStringList *changes)
+                   const QString &stamp, QStringList *changes)
 {
     Result r;
     const QString what = QStringLiteral("The indexes of %1 could not be rebuilt").arg(def.fileName);
@@ -371,10 +419,12 @@ Result syncIndexes(QSqlDatabase &db, const TableDef &def, const StoredTable &sto
         return failure(what, db.lastError());
     QHash<QString, QString> left = stored.index;
     bool ok = true;
-    for (const auto &[name, sql] : expectedIndexes(def)) {
+    for (const auto &[name, sql, index] : expectedIndexes(def)) {
         const QString have = left.take(name.toLower());
         if (have == sql)
             continue;
+        if (index.unique)
+            ok = ok && setAsideRepeatedKeys(db, def, index, stamp, changes, &r);
         if (!have.isNull()) {
             ok = ok && run(db, QStringLiteral("DROP INDEX %1").arg(quoted(name)), &r, what);
             changes->append(QStringLiteral("index %1 changed").arg(name));

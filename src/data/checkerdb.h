@@ -56,9 +56,11 @@ Result examine(QSqlDatabase &db, const TableDef &def, qint64 fullCheckRowLimit,
                qint64 *scanFrom = nullptr);
 
 Result create(QSqlDatabase &db, const TableDef &def);
-// Brings the secondary indexes (defined and extra) to the definition.
+// Brings the secondary indexes (defined and extra) to the definition. Rows
+// that stop a unique index from being built (a repeated key) are moved
+// unchanged into "<table>_rejected_<stamp>" first, and changes says so.
 Result syncIndexes(QSqlDatabase &db, const TableDef &def, const StoredTable &stored,
-                   QStringList *changes);
+                   const QString &stamp, QStringList *changes);
 
 // Rebuilds a table in the defined structure, in one transaction, keeping each
 // row: rows that cannot be converted or break a minimum or the key are moved
@@ -135,6 +137,11 @@ private:
 Result failure(const QString &what, const QSqlError &error);
 bool run(QSqlDatabase &db, const QString &sql, Result *result, const QString &what);
 bool createIndexes(QSqlDatabase &db, const TableDef &def, Result *result);
+// Moves the rows that repeat the fields of a unique index of the table (blank
+// fields counting as equal) into "<table>_rejected_<stamp>", keeping the
+// earliest of each; notes says how many and where.
+bool setAsideRepeatedKeys(QSqlDatabase &db, const TableDef &def, const IndexDef &index,
+                          const QString &stamp, QStringList *notes, Result *result);
 QString uniqueTableName(QSqlDatabase &db, const QString &base);
 // Whether a CREATE TABLE statement stores its rows without rowids.
 bool isWithoutRowid(const QString &sql);

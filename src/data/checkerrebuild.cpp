@@ -316,6 +316,9 @@ Result restructure(QSqlDatabase &db, const TableDef &def, const StoredTable &sto
                  .arg(oldSequence),
              &r, what))
         return abort();
+    for (const IndexDef &index : def.extraIndexes)
+        if (index.unique && !setAsideRepeatedKeys(db, def, index, stamp, notes, &r))
+            return abort();
     if (!createIndexes(db, def, &r) || !db.commit())
         return abort();
     notes->prepend(QStringLiteral("%1 rows kept").arg(kept));

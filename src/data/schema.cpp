@@ -270,6 +270,15 @@ QList<TableDef> buildTables()
               {},
               {dflt(6, false), minOnly(13, i64(0)), dflt(14, true), dflt(16, i64(0)),
                dflt(17, false), dflt(18, i64(0)), dflt(20, false)}});
+
+    // A key led by an autoincrement field is unique through it. Any other key
+    // is a primary key of the store, which lets two rows repeat a key as long
+    // as a field of it is blank (no two NULLs are equal there); a unique index
+    // that counts blanks as equal closes that gap.
+    for (TableDef &table : t)
+        if (table.key && table.fields[table.key->fields.first() - 1].type != FT::AutoInc)
+            table.extraIndexes.append(
+                {QStringLiteral("uniqueKey"), table.key->fields, false, true, true});
     return t;
 }
 
@@ -397,10 +406,30 @@ QString indexSqlName(const TableDef &table, const IndexDef &index)
     return table.name + QLatin1Char('_') + index.name;
 }
 
+// Blank fields are stored as NULL and read as an empty blob here, a value no
+// key field ever holds, so two rows alike up to their blanks collide. Rows
+// without a blank key field are left to the primary key.
+static QString uniqueIndexSql(const TableDef &table, const IndexDef &index)
+{
+    QStringList cols, blanks;
+    for (int n : index.fields) {
+        const QString name = quoted(table.fields[n - 1].name);
+        cols << QStringLiteral("ifnull(%1, x'')").arg(name);
+        blanks << name + QStringLiteral(" IS NULL");
+    }
+    return QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3) WHERE %4")
+        .arg(quoted(indexSqlName(table, index)), quoted(table.name),
+             cols.join(QStringLiteral(", ")), blanks.join(QStringLiteral(" OR ")));
+}
+
 QStringList createIndexSql(const TableDef &table)
 {
     QStringList statements;
     for (const IndexDef &index : table.indexes + table.extraIndexes) {
+        if (index.unique) {
+            statements << uniqueIndexSql(table, index);
+            continue;
+        }
         QStringList cols;
         for (int n : index.fields) {
             const FieldDef &f = table.fields[n - 1];

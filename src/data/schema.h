@@ -41,6 +41,9 @@ struct IndexDef
     // Extra indexes only: compare text with case, as "=" in a query does, so
     // lookups by barcode or invoice number can use them.
     bool exactCase = false;
+    // Extra indexes only: no two rows may hold the same values, blank fields
+    // included (see Schema::createIndexSql).
+    bool unique = false;
 };
 
 // A default and/or a minimum of one field. Values are in the field's natural

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,7 +63,11 @@ bool registerEngine(const std::string &library, bool &loaded)
 
 void writeProgramAlias(const std::string &directory)
 {
-    const std::filesystem::path file = EngineConfig::defaultFile();
+    // An installer run by root installs for every user: its own folder is
+    // one the users' program never reads.
+    const bool forEveryone = ::geteuid() == 0;
+    const std::filesystem::path file =
+        forEveryone ? EngineConfig::systemFile() : EngineConfig::defaultFile();
     std::string error = "no configuration folder (neither XDG_CONFIG_HOME nor HOME is set)";
     if (!file.empty() &&
         EngineConfig::writeAlias(file, std::string(EngineConfig::aliasName),

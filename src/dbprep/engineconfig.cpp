@@ -272,6 +272,43 @@ fs::path defaultFile()
     return {};
 }
 
+namespace {
+
+std::vector<fs::path> systemFolders()
+{
+    const char *dirs = std::getenv("XDG_CONFIG_DIRS");
+    const std::string_view list = dirs && *dirs ? dirs : "/etc/xdg";
+    std::vector<fs::path> folders;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t end = std::min(list.find(':', start), list.size());
+        const std::string_view folder = list.substr(start, end - start);
+        if (!folder.empty() && folder.front() == '/') // relative entries are ignored
+            folders.emplace_back(folder);
+        start = end + 1;
+    }
+    if (folders.empty())
+        folders.emplace_back("/etc/xdg");
+    return folders;
+}
+
+} // namespace
+
+fs::path systemFile()
+{
+    return systemFolders().front() / "quillory" / "engine.cfg";
+}
+
+std::vector<fs::path> searchFiles()
+{
+    std::vector<fs::path> files;
+    if (fs::path user = defaultFile(); !user.empty())
+        files.push_back(std::move(user));
+    for (const fs::path &folder : systemFolders())
+        files.push_back(folder / "quillory" / "engine.cfg");
+    return files;
+}
+
 std::optional<Alias> readAlias(const fs::path &file, std::string_view name, std::string *error)
 {
     std::vector<std::string> lines;
@@ -357,13 +394,12 @@ bool deleteAlias(const fs::path &file, std::string_view name, std::string *error
 
 std::optional<std::string> programDataDirectory()
 {
-    const fs::path file = defaultFile();
-    if (file.empty())
-        return std::nullopt;
-    const auto alias = readAlias(file, aliasName);
-    if (!alias || alias->path().empty())
-        return std::nullopt;
-    return alias->path();
+    for (const fs::path &file : searchFiles()) {
+        const auto alias = readAlias(file, aliasName);
+        if (alias && !alias->path().empty())
+            return alias->path();
+    }
+    return std::nullopt;
 }
 
 } // namespace EngineConfig

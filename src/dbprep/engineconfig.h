@@ -61,6 +61,12 @@ std::vector<Parameter> programParameters(const std::string &dataDirectory);
 // $XDG_CONFIG_HOME/quillory/engine.cfg, else $HOME/.config/quillory/engine.cfg.
 // Empty when neither variable is set.
 std::filesystem::path defaultFile();
+// The installation-wide file, written for an installer run by root:
+// quillory/engine.cfg in the first folder of $XDG_CONFIG_DIRS, else in /etc/xdg.
+std::filesystem::path systemFile();
+// Where the program looks for its alias, in order: the user's own file, then
+// quillory/engine.cfg in each folder of $XDG_CONFIG_DIRS (else /etc/xdg).
+std::vector<std::filesystem::path> searchFiles();
 
 // Reads one alias (names compare without case; the first section of that name
 // wins). Empty when the file or the alias does not exist; an unreadable file
@@ -81,7 +87,8 @@ bool writeAlias(const std::filesystem::path &file, const std::string &name,
 bool deleteAlias(const std::filesystem::path &file, std::string_view name,
                  std::string *error = nullptr);
 
-// The data directory the program's alias names in the default file, if any.
+// The data directory the program's alias names in the first of searchFiles()
+// that has it, if any.
 std::optional<std::string> programDataDirectory();
 
 } // namespace EngineConfig

@@ -134,28 +134,35 @@ Result importDefaultAccount(const QString &folder)
         return result;
     const QHash<QString, QVariant> prefs = parsePrefs(QString::fromUtf8(prefsFile.readAll()));
 
+    // The first identity of the default account, and the server it sends
+    // through; the global default server when it names none that exists.
+    const QString account = prefText(prefs, QStringLiteral("mail.accountmanager.defaultaccount"));
+    const QString identities =
+        prefText(prefs, QStringLiteral("mail.account.%1.identities").arg(account));
+    const QString identity = identities.section(QLatin1Char(','), 0, 0).trimmed();
+    const QString id = QStringLiteral("mail.identity.%1.").arg(identity);
+    auto hostOf = [&prefs](const QString &server) {
+        return server.isEmpty()
+                   ? QString()
+                   : prefText(prefs, QStringLiteral("mail.smtpserver.%1.hostname").arg(server));
+    };
+    QString server =
+        identity.isEmpty() ? QString() : prefText(prefs, id + QStringLiteral("smtpServer"));
+    if (hostOf(server).isEmpty())
+        server = prefText(prefs, QStringLiteral("mail.smtp.defaultserver"));
+
     result.status = Status::NoDefaultAccount;
-    const QString server = prefText(prefs, QStringLiteral("mail.smtp.defaultserver"));
-    if (server.isEmpty())
-        return result;
-    const QString prefix = QStringLiteral("mail.smtpserver.%1.").arg(server);
-    const QString host = prefText(prefs, prefix + QStringLiteral("hostname"));
+    const QString host = hostOf(server);
     if (host.isEmpty())
         return result;
+    const QString prefix = QStringLiteral("mail.smtpserver.%1.").arg(server);
 
     Account &a = result.account;
     a.host = host;
     const qint64 port = prefs.value(prefix + QStringLiteral("port")).toLongLong();
     a.port = QString::number(port > 0 ? port : 25);
     a.userId = prefText(prefs, prefix + QStringLiteral("username"));
-
-    // The identity: the first one of the default account.
-    const QString account = prefText(prefs, QStringLiteral("mail.accountmanager.defaultaccount"));
-    const QString identities =
-        prefText(prefs, QStringLiteral("mail.account.%1.identities").arg(account));
-    const QString identity = identities.section(QLatin1Char(','), 0, 0).trimmed();
     if (!identity.isEmpty()) {
-        const QString id = QStringLiteral("mail.identity.%1.").arg(identity);
         a.fromAddress = prefText(prefs, id + QStringLiteral("useremail"));
         a.fromName = prefText(prefs, id + QStringLiteral("fullName"));
         a.replyTo = prefText(prefs, id + QStringLiteral("reply_to"));

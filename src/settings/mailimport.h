@@ -6,10 +6,10 @@
 
 // Import of the outgoing mail account from the user's Thunderbird profile:
 // $HOME/.thunderbird/profiles.ini names the default profile, whose prefs.js
-// holds the default outgoing server (mail.smtp.defaultserver and its
-// mail.smtpserver.<id>.* entries) and the default account's first identity
-// (address, full name, reply-to). Nothing is stored here; the caller fills the
-// e-mail box with the result.
+// holds the default account's first identity (address, full name, reply-to)
+// and the outgoing server it sends through (its smtpServer, or the global
+// mail.smtp.defaultserver when it names none; mail.smtpserver.<id>.*).
+// Nothing is stored here; the caller fills the e-mail box with the result.
 namespace MailImport {
 
 enum class Status

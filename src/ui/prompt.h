@@ -53,6 +53,8 @@ struct FileRequest
     QString suggestedName;
 };
 
+class QPrinter;
+
 class Prompt
 {
 public:
@@ -63,7 +65,10 @@ public:
     virtual QString saveFileName(const FileRequest &request) = 0;   // empty when cancelled
     virtual std::optional<QColor> color(const QColor &initial) = 0; // nullopt when cancelled
     virtual bool openUrl(const QUrl &url) = 0;                      // false when nothing opened it
-    virtual void printerSetup() = 0;
+    // The platform's printer dialog on the session's printer (see
+    // SessionPrinter); true when the user accepted, and the printer then holds
+    // the choice.
+    virtual bool printerSetup(QPrinter &printer) = 0;
     // Shows a window modally and returns its result (QDialog::Accepted, ...).
     virtual int showModal(QDialog *dialog) = 0;
 };

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPrinter>
 
 namespace {
@@ -125,11 +125,13 @@ bool QtPrompt::openUrl(const QUrl &url)
     return QDesktopServices::openUrl(url);
 }
 
-void QtPrompt::printerSetup()
+bool QtPrompt::printerSetup(QPrinter &printer)
 {
-    QPrinter printer;
-    QPageSetupDialog dialog(&printer, QApplication::activeWindow());
-    dialog.exec();
+    // The dialog writes the choice into the printer only when accepted.
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 int QtPrompt::showModal(QDialog *dialog)

@@ -11,6 +11,6 @@ public:
     QString saveFileName(const FileRequest &request) override;
     std::optional<QColor> color(const QColor &initial) override;
     bool openUrl(const QUrl &url) override;
-    void printerSetup() override;
+    bool printerSetup(QPrinter &printer) override;
     int showModal(QDialog *dialog) override;
 };

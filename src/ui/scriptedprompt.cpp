@@ -73,9 +73,13 @@ bool ScriptedPrompt::openUrl(const QUrl &url)
     return urlResult;
 }
 
-void ScriptedPrompt::printerSetup()
+bool ScriptedPrompt::printerSetup(QPrinter &printer)
 {
     calls.append({QStringLiteral("printer"), {}, {}, {}, {}});
+    if (printers.isEmpty())
+        return false;
+    printers.dequeue()(printer);
+    return true;
 }
 
 int ScriptedPrompt::showModal(QDialog *dialog)

@@ -32,6 +32,11 @@ public:
     void chooseColor(const std::optional<QColor> &c) { colors.enqueue(c); }
     void handleModal(ModalHandler handler) { modals.enqueue(std::move(handler)); }
     void setOpenUrlResult(bool ok) { urlResult = ok; }
+    // The next printer dialog is accepted after the choice is made on its printer.
+    void choosePrinter(std::function<void(QPrinter &)> choice)
+    {
+        printers.enqueue(std::move(choice));
+    }
 
     QList<Call> calls;
     QStringList messages() const; // the texts of the message calls, in order
@@ -43,7 +48,7 @@ public:
     QString saveFileName(const FileRequest &request) override;
     std::optional<QColor> color(const QColor &initial) override;
     bool openUrl(const QUrl &url) override;
-    void printerSetup() override;
+    bool printerSetup(QPrinter &printer) override;
     int showModal(QDialog *dialog) override;
 
 private:
@@ -51,5 +56,6 @@ private:
     QQueue<QString> files;
     QQueue<std::optional<QColor>> colors;
     QQueue<ModalHandler> modals;
+    QQueue<std::function<void(QPrinter &)>> printers;
     bool urlResult = true;
 };

@@ -2,14 +2,18 @@
 #include "app/mainwindow.h"
 #include "appfixture.h"
 #include "appointments/planner/locationchooserdialog.h"
+#include "appointments/printout/eventslisting.h"
+#include "appointments/printout/eventslistingpreview.h"
 #include "customers/customerpage.h"
 #include "data/datalocation.h"
 #include "ui/scriptedprompt.h"
+#include "ui/sessionprinter.h"
 
 #include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -46,6 +50,7 @@ private slots:
     void exitAsksFirst();
     void frameCloseNoKeepsRunning();
     void helpMenu();
+    void printerSetupServesEveryPreview();
     void pagePanelHostsContent();
 
 private:
@@ -201,7 +206,9 @@ void TestMainWindow::plannerHoursFromSettings_data()
         << true << QTime(9, 45) << QTime(17, 30) << QList<int>{16, 36, 2, 18};
     QTest::newRow("midnight start")
         << true << QTime(0, 0) << QTime(23, 0) << QList<int>{0, 48, 0, 46};
-    QTest::newRow("no settings record") << false << QTime() << QTime() << QList<int>{0, 2, 0, 0};
+    // No working hours: the whole day is shown, without a working band, as the
+    // planner shows it.
+    QTest::newRow("no settings record") << false << QTime() << QTime() << QList<int>{0, 48, 0, 0};
 }
 
 void TestMainWindow::plannerHoursFromSettings()
@@ -212,14 +219,14 @@ void TestMainWindow::plannerHoursFromSettings()
     QFETCH(QList<int>, hours);
     if (record)
         fx->addRow("settings", {{"StartTime", start}, {"EndTime", end}});
-    PlannerHours seen;
+    TimeScale seen;
     form = std::make_unique<MainWindow>(&fx->module(), fx->environment());
     connect(form.get(), &MainWindow::plannerHoursChanged, this,
-            [&](const PlannerHours &h) { seen = h; });
+            [&](const TimeScale &h) { seen = h; });
     form->formCreate();
-    const PlannerHours h = form->plannerHours();
-    QCOMPARE((QList<int>{h.displayStart, h.displayEnd, h.workingStart, h.workingEnd}), hours);
-    QCOMPARE(seen.displayEnd, h.displayEnd);
+    const TimeScale h = form->plannerHours();
+    QCOMPARE((QList<int>{h.displayStart, h.displayEnd, h.activeStart, h.activeEnd}), hours);
+    QCOMPARE(seen, h);
     QCOMPARE(h.unitMinutes, 30);
 }
 
@@ -621,6 +628,38 @@ void TestMainWindow::pagePanelHostsContent()
     QVERIFY(second->isVisible());
     form->btnCustomersExitClick();
     QVERIFY(!second->isVisible());
+}
+
+void TestMainWindow::printerSetupServesEveryPreview()
+{
+    create();
+    QPrinter &session = SessionPrinter::printer();
+    session.setCopyCount(1);
+    session.setColorMode(QPrinter::Color);
+    EventsListingPreview listing; // made at start-up, before any choice
+
+    // Cancelled: nothing changes.
+    action("PrinterSetup1")->trigger();
+    QCOMPARE(prompt->calls.last().what, QStringLiteral("printer"));
+    QCOMPARE(session.copyCount(), 1);
+
+    prompt->choosePrinter([](QPrinter &printer) {
+        printer.setCopyCount(3);
+        printer.setColorMode(QPrinter::GrayScale);
+    });
+    action("PrinterSetup1")->trigger();
+
+    // Every preview prints to the chosen printer, also after a report has
+    // set the page up.
+    ReportPreviewDialog later;
+    listing.setReport(prepareReport(
+        EventsListing::build(QDate(2024, 3, 10), QDate(2024, 3, 16), {}, QDate(2024, 3, 9))));
+    for (QPrintPreviewDialog *preview : {static_cast<QPrintPreviewDialog *>(&listing),
+                                         static_cast<QPrintPreviewDialog *>(&later)}) {
+        QCOMPARE(preview->printer(), &session);
+        QCOMPARE(preview->printer()->copyCount(), 3);
+        QCOMPARE(preview->printer()->colorMode(), QPrinter::GrayScale);
+    }
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,4 +1,5 @@
 #include "app/aboutdialog.h"
+#include "app/appresources.h"
 #include "app/progconf.h"
 #include "app/splashwindow.h"
 #include "app/startup.h"
@@ -22,6 +23,7 @@
 #include "data/datacheckdialog.h"
 #include "ui/scriptedprompt.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QGuiApplication>
@@ -47,6 +49,7 @@ private slots:
 
     void startsOnAFreshWorkspace();
     void titleIsSetAfterTheCheck();
+    void everyWindowCarriesTheApplicationIcon();
     void failedCheckEndsBeforeAnyWindow();
     void rowsSetAsideAreToldOnceReady();
     void unusableDataDirectory_data();
@@ -188,6 +191,34 @@ void TestStartup::titleIsSetAfterTheCheck()
     // ("Quillory — QUILLORY"), and captions must stay exactly as they are.
     QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
     QCOMPARE(startup.dataDirectory(), dir().filePath(QStringLiteral("data")));
+}
+
+void TestStartup::everyWindowCarriesTheApplicationIcon()
+{
+    const QImage icon = applicationIcon().pixmap(32, 32).toImage();
+    QVERIFY(!icon.isNull());
+    StartupEnvironment env = environment();
+    QImage dataCheckIcon;
+    QImage dataCheckPicture;
+    env.tableCheck = [&](const QString &data, TableCheckReport *report) {
+        // The Data Check window as the check shows it.
+        DataCheckDialog dataCheck;
+        dataCheckIcon = dataCheck.windowIcon().pixmap(32, 32).toImage();
+        dataCheckPicture = dataCheck.findChild<QLabel *>(QStringLiteral("imgIcon"))
+                               ->pixmap()
+                               .toImage()
+                               .convertToFormat(icon.format());
+        return realCheck(data, report);
+    };
+    Startup startup(env);
+    QVERIFY(startup.run());
+    QCOMPARE(dataCheckIcon, icon);
+    QCOMPARE(dataCheckPicture, icon);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QVERIFY(windows.size() > 10);
+    for (QWidget *window : windows)
+        QVERIFY2(window->windowIcon().pixmap(32, 32).toImage() == icon,
+                 qPrintable(window->objectName()));
 }
 
 void TestStartup::failedCheckEndsBeforeAnyWindow()

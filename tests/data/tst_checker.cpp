@@ -300,6 +300,28 @@ private slots:
             << "first;third"
             << "SELECT NOTES FROM plandb_rejected_" + stamp << "second";
 
+        // Files written before blank key fields counted as equal may hold such
+        // repeats: the later ones are set aside, in place or while copying.
+        const QStringList repeatedBlankKeys{
+            "INSERT INTO plandb (LOCATIONKEY, PLANNERKEY, NOTES) VALUES (1, '{a}', 'first')",
+            "INSERT INTO plandb (LOCATIONKEY, PLANNERKEY, NOTES) VALUES (1, '{a}', 'second')",
+            "INSERT INTO plandb (LOCATIONKEY, PLANNERKEY, INVOICEnumber, NOTES) VALUES (1, "
+            "'{a}', 'INV1', 'third')",
+            "INSERT INTO plandb (LOCATIONKEY, PLANNERKEY, NOTES) VALUES (1, '{a}', 'fourth')"};
+        QTest::newRow("repeated blank keys set aside")
+            << "plandb" << Mutation([](TableDef &t) { t.extraIndexes.removeLast(); })
+            << repeatedBlankKeys << int(StatusRedo) << "SELECT NOTES FROM plandb ORDER BY NOTES"
+            << "first;third"
+            << "SELECT NOTES FROM plandb_rejected_" + stamp << "second;fourth";
+        QTest::newRow("copied rows: repeated blank keys set aside")
+            << "plandb" << Mutation([removeField](TableDef &t) {
+                   t.extraIndexes.removeLast();
+                   removeField(QStringLiteral("IMAGE"))(t);
+               })
+            << repeatedBlankKeys << int(StatusModify) << "SELECT NOTES FROM plandb ORDER BY NOTES"
+            << "first;third"
+            << "SELECT NOTES FROM plandb_rejected_" + stamp << "second;fourth";
+
         QTest::newRow("default changed")
             << "settings" << Mutation([](TableDef &t) {
                    t.checks[1].defaultValue = QVariant::fromValue<qint64>(8 * 3600 * 1000);

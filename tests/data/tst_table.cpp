@@ -189,6 +189,69 @@ private slots:
         QCOMPARE(t->field(QStringLiteral("LOCATIONKEY")).toLongLong(), 0);
     }
 
+    // Two events alike in every key field are refused whether or not a field
+    // of the key is blank; a record differing in one key field is stored.
+    void keyIsUniqueWhateverItHolds_data()
+    {
+        QTest::addColumn<QStringList>("blanks");
+        QTest::newRow("nothing blank") << QStringList();
+        QTest::newRow("blank invoice number") << QStringList{"INVOICEnumber"};
+        QTest::newRow("blank invoice number and barcode")
+            << QStringList{"INVOICEnumber", "INVOICEbarcode"};
+        QTest::newRow("blank planner key and customer")
+            << QStringList{"PLANNERKEY", "CUSTOMERunique"};
+        QTest::newRow("all blank but the location")
+            << QStringList{"PLANNERKEY", "CUSTOMERunique", "INVOICEnumber", "INVOICEbarcode"};
+    }
+    void keyIsUniqueWhateverItHolds()
+    {
+        QFETCH(QStringList, blanks);
+        const QList<std::pair<QString, QVariant>> key = {
+            {QStringLiteral("LOCATIONKEY"), 2},
+            {QStringLiteral("PLANNERKEY"), QStringLiteral("{K}")},
+            {QStringLiteral("CUSTOMERunique"), 7},
+            {QStringLiteral("INVOICEnumber"), QStringLiteral("INV1")},
+            {QStringLiteral("INVOICEbarcode"), QStringLiteral("12345678")}};
+        auto t = table(QStringLiteral("plandb.DB"));
+        QVERIFY(t->open());
+        auto insertEvent = [&](const QString &subject) {
+            QVERIFY(t->insert());
+            for (const auto &[name, value] : key)
+                QVERIFY(t->setField(name, blanks.contains(name) ? QVariant() : value));
+            QVERIFY(t->setField(QStringLiteral("SUBJECT"), subject));
+        };
+
+        insertEvent(QStringLiteral("FIRST"));
+        QVERIFY2(t->post(), qPrintable(t->lastError()));
+        insertEvent(QStringLiteral("SECOND"));
+        QVERIFY(!t->post());
+        QVERIFY2(t->lastError().startsWith(QStringLiteral("Key violation")),
+                 qPrintable(t->lastError()));
+        QCOMPARE(t->state(), Table::State::Insert);
+        QCOMPARE(fx->scalar(QStringLiteral("SELECT count(*) FROM plandb")).toInt(), 1);
+
+        // One key field made different: stored beside the first.
+        const QString differing = blanks.isEmpty() ? QStringLiteral("PLANNERKEY") : blanks.first();
+        const QVariant other = blanks.isEmpty()
+                                   ? QVariant(QStringLiteral("{L}"))
+                                   : std::find_if(key.begin(), key.end(), [&](auto &k) {
+                                         return k.first == differing;
+                                     })->second;
+        QVERIFY(t->setField(differing, other));
+        QVERIFY2(t->post(), qPrintable(t->lastError()));
+        QCOMPARE(fx->scalar(QStringLiteral("SELECT count(*) FROM plandb")).toInt(), 2);
+
+        // Edited back to the first one's key: refused, still editing.
+        QVERIFY(t->locate(QStringLiteral("SUBJECT"), QStringLiteral("SECOND")));
+        QVERIFY(t->edit());
+        QVERIFY(t->setField(differing,
+                            blanks.isEmpty() ? QVariant(QStringLiteral("{K}")) : QVariant()));
+        QVERIFY(!t->post());
+        QVERIFY2(t->lastError().startsWith(QStringLiteral("Key violation")),
+                 qPrintable(t->lastError()));
+        QCOMPARE(t->state(), Table::State::Edit);
+    }
+
     void alphaIsCutToItsSizeMemoIsNot()
     {
         auto t = table(QStringLiteral("customer.DB"));

@@ -83,6 +83,7 @@ private slots:
     void writesAliasForInstallationDirectory_data();
     void writesAliasForInstallationDirectory();
     void relativePathIsTakenFromCurrentDirectory();
+    void writesWhereTheProgramReadsIt();
     void replacesEarlierAliasAndKeepsOthers();
     void repeatedCallLeavesSameConfiguration();
     void withoutLoadableInstallerNothingIsDone_data();
@@ -122,7 +123,12 @@ void TestDbprep::init()
     root = std::make_unique<QTemporaryDir>();
     QVERIFY(root->isValid());
     QVERIFY(QDir(root->path()).mkpath("inst"));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root->filePath("config")));
+    // "config" is where the alias is written: the user's configuration folder,
+    // or for an installer run by root the installation-wide one.
+    const bool asRoot = ::geteuid() == 0;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root->filePath(asRoot ? "home" : "config")));
+    qputenv("XDG_CONFIG_DIRS",
+            QFile::encodeName(root->filePath(asRoot ? "config" : "system") + ":/nonexistent"));
 }
 
 void TestDbprep::cleanupTestCase()
@@ -198,6 +204,22 @@ void TestDbprep::relativePathIsTakenFromCurrentDirectory()
     QVERIFY(!QFile::exists(installDir() + "BDEInst.dll"));
     QCOMPARE(QString::fromStdString(alias().path()),
              QDir(root->path()).canonicalPath() + "/inst/data");
+}
+
+void TestDbprep::writesWhereTheProgramReadsIt()
+{
+    QVERIFY(copyInstaller(INSTALLER_LIBRARY, installDir()));
+    finish(installDir() + "setup.exe");
+    const bool asRoot = ::geteuid() == 0;
+    // Root installs for every user: the first installation-wide folder, never
+    // root's own; any other account writes its own file.
+    const QString system = root->filePath(asRoot ? "config" : "system") + "/quillory/engine.cfg";
+    QCOMPARE(QString::fromStdString(EngineConfig::systemFile().string()), system);
+    QCOMPARE(alias().path(), (installDir() + "data").toStdString());
+    const QString other = asRoot ? root->filePath("home/quillory/engine.cfg") : system;
+    QVERIFY(!QFile::exists(other));
+    // The program finds it.
+    QCOMPARE(EngineConfig::programDataDirectory().value_or(""), alias().path());
 }
 
 void TestDbprep::replacesEarlierAliasAndKeepsOthers()

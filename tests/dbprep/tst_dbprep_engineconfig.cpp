@@ -69,6 +69,8 @@ private slots:
     void failedWriteKeepsOldFileAndLeavesNoTemporary();
     void defaultFileLocation_data();
     void defaultFileLocation();
+    void aliasIsReadFromTheUserThenTheInstallation_data();
+    void aliasIsReadFromTheUserThenTheInstallation();
 };
 
 void TestEngineConfig::parameterText_data()
@@ -315,6 +317,70 @@ void TestEngineConfig::defaultFileLocation()
     restore("XDG_CONFIG_HOME", configWasSet, savedConfig);
     restore("HOME", homeWasSet, savedHome);
     QCOMPARE(actual, expected);
+}
+
+// The data directory each file's alias names ("-": another alias only; empty:
+// no file), in the user's folder and two installation-wide folders.
+void TestEngineConfig::aliasIsReadFromTheUserThenTheInstallation_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("the user's own") << "/u/data"
+                                    << ""
+                                    << ""
+                                    << "/u/data";
+    QTest::newRow("installation-wide") << ""
+                                       << "/opt/data"
+                                       << ""
+                                       << "/opt/data";
+    QTest::newRow("the user's first") << "/u/data"
+                                      << "/opt/data"
+                                      << ""
+                                      << "/u/data";
+    QTest::newRow("user's file without it") << "-"
+                                            << "/opt/data"
+                                            << ""
+                                            << "/opt/data";
+    QTest::newRow("second installation folder") << ""
+                                                << "-"
+                                                << "/srv/data"
+                                                << "/srv/data";
+    QTest::newRow("nowhere") << ""
+                             << ""
+                             << ""
+                             << "";
+}
+
+void TestEngineConfig::aliasIsReadFromTheUserThenTheInstallation()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QByteArray savedHome = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray savedDirs = qgetenv("XDG_CONFIG_DIRS");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("user")));
+    qputenv("XDG_CONFIG_DIRS",
+            QFile::encodeName(dir.filePath("first") + ":relative:" + dir.filePath("second")));
+    const QList<std::pair<QString, QString>> files = {
+        {"user", user}, {"first", first}, {"second", second}};
+    for (const auto &[folder, path] : files) {
+        if (path.isEmpty())
+            continue;
+        const bool other = path == QLatin1String("-");
+        QVERIFY(EngineConfig::writeAlias(
+            fsPath(dir.filePath(folder + "/quillory/engine.cfg")), other ? "Other" : "Quillory",
+            "QSQLITE", EngineConfig::programParameters(other ? "/other" : path.toStdString())));
+    }
+    QCOMPARE(QString::fromStdString(EngineConfig::systemFile().string()),
+             dir.filePath("first/quillory/engine.cfg"));
+    const std::optional<std::string> found = EngineConfig::programDataDirectory();
+    qputenv("XDG_CONFIG_HOME", savedHome);
+    qputenv("XDG_CONFIG_DIRS", savedDirs);
+    QCOMPARE(QString::fromStdString(found.value_or("")), expected);
 }
 
 QTEST_GUILESS_MAIN(TestEngineConfig)

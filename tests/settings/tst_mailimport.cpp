@@ -33,6 +33,8 @@ private slots:
     void failures();
     void profileMarkedDefaultWithAbsolutePath();
     void missingPortMeans25();
+    void theIdentitysOwnServer_data();
+    void theIdentitysOwnServer();
     void followsHome();
     void parsePrefs();
     void messagesHaveFourLines();
@@ -113,6 +115,48 @@ void TestMailImport::missingPortMeans25()
     QCOMPARE(r.status, Status::Ok);
     QCOMPARE(r.account.port, QStringLiteral("25"));
     QCOMPARE(r.account.fromAddress, QString());
+}
+
+// The default account's identity sends through smtp2 unless said otherwise;
+// the global default server is smtp1.
+void TestMailImport::theIdentitysOwnServer_data()
+{
+    QTest::addColumn<QByteArray>("prefs");
+    QTest::addColumn<QString>("host");
+    const QByteArray servers =
+        "user_pref(\"mail.smtpserver.smtp1.hostname\", \"global.example\");\n"
+        "user_pref(\"mail.smtpserver.smtp2.hostname\", \"own.example\");\n"
+        "user_pref(\"mail.smtpserver.smtp2.port\", 465);\n"
+        "user_pref(\"mail.smtpserver.smtp2.username\", \"own-user\");\n";
+    const QByteArray identity = "user_pref(\"mail.accountmanager.defaultaccount\", \"account1\");\n"
+                                "user_pref(\"mail.account.account1.identities\", \"id1\");\n"
+                                "user_pref(\"mail.identity.id1.useremail\", \"me@own.example\");\n";
+    const QByteArray global = "user_pref(\"mail.smtp.defaultserver\", \"smtp1\");\n";
+    const QByteArray own = "user_pref(\"mail.identity.id1.smtpServer\", \"smtp2\");\n";
+    QTest::newRow("the identity's server") << servers + identity + global + own << "own.example";
+    QTest::newRow("no global default") << servers + identity + own << "own.example";
+    QTest::newRow("the identity names none") << servers + identity + global << "global.example";
+    QTest::newRow("the identity's server is gone")
+        << servers + identity + global + "user_pref(\"mail.identity.id1.smtpServer\", \"smtp7\");\n"
+        << "global.example";
+}
+
+void TestMailImport::theIdentitysOwnServer()
+{
+    QFETCH(QByteArray, prefs);
+    QFETCH(QString, host);
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("tb/profiles.ini")), "[Profile0]\nPath=p\n");
+    writeFile(dir.filePath(QStringLiteral("tb/p/prefs.js")), prefs);
+    const MailImport::Result r =
+        MailImport::importDefaultAccount(dir.filePath(QStringLiteral("tb")));
+    QCOMPARE(r.status, Status::Ok);
+    QCOMPARE(r.account.host, host);
+    // Port and user name come with the server.
+    const bool own = host == QLatin1String("own.example");
+    QCOMPARE(r.account.port, own ? QStringLiteral("465") : QStringLiteral("25"));
+    QCOMPARE(r.account.userId, own ? QStringLiteral("own-user") : QString());
+    QCOMPARE(r.account.fromAddress, QStringLiteral("me@own.example"));
 }
 
 void TestMailImport::followsHome()

@@ -8,6 +8,7 @@
 #include "ui/buttons.h"
 #include "ui/prompt.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -133,11 +134,24 @@ PlannerPage::PlannerPage(Table *plannerTable, const QString &connectionName, Ses
     setTitle(PlannerView::defaultTitle());
 }
 
+void PlannerPage::setSettingsTable(Table *settings)
+{
+    settingsTable = settings;
+}
+
 void PlannerPage::setWorkingHours(int start, int end)
 {
     startHour = start;
     endHour = end;
     grid->setTimeScale(TimeScales::compute(startHour, endHour, unit));
+}
+
+void PlannerPage::setTimeScale(const TimeScale &scale)
+{
+    unit = scale.unitMinutes;
+    if (QAbstractButton *b = scaleGroup->button(unit))
+        b->setChecked(true);
+    grid->setTimeScale(scale);
 }
 
 QString PlannerPage::title() const
@@ -238,7 +252,9 @@ void PlannerPage::scaleClick(int unitMinutes)
     if (unitMinutes == unit || !TimeScales::isValidUnit(unitMinutes))
         return;
     unit = unitMinutes;
-    grid->setTimeScale(TimeScales::compute(startHour, endHour, unit));
+    // Working hours saved since the last change of scale apply now.
+    grid->setTimeScale(settingsTable ? TimeScales::fromSettings(*settingsTable, unit)
+                                     : TimeScales::compute(startHour, endHour, unit));
 }
 
 void PlannerPage::btnInsertClick()

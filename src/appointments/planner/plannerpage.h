@@ -35,8 +35,14 @@ public:
     PlannerWidget *planner() const { return grid; }
     const PlannerViewState &view() const { return state; }
 
+    // The settings record whose working hours each change of the scale reads
+    // again; without one, the hours given last apply.
+    void setSettingsTable(Table *settings);
     // The settings' start and end hours; the current scale unit applies.
     void setWorkingHours(int startHour, int endHour);
+    // A scale worked out from the settings elsewhere (at the main window's
+    // creation); its unit becomes the switch's.
+    void setTimeScale(const TimeScale &scale);
     int scaleUnit() const { return unit; }
 
     QString title() const;
@@ -97,6 +103,7 @@ private:
     PlannerDaySource *source;
     PlannerWidget *grid;
     SessionState *session;
+    Table *settingsTable = nullptr;
     PlannerViewState state;
     int startHour = 9;
     int endHour = 17;

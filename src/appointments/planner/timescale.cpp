@@ -1,5 +1,9 @@
 #include "appointments/planner/timescale.h"
 
+#include "data/table.h"
+
+#include <QTime>
+
 #include <algorithm>
 
 namespace TimeScales {
@@ -32,6 +36,31 @@ TimeScale compute(int startHour, int endHour, int unitMinutes)
     s.activeStart = (startHour - firstHour) * k;
     s.activeEnd = (endHour - firstHour) * k;
     return s;
+}
+
+void settingsHours(const Table &settings, int *startHour, int *endHour)
+{
+    int s = 0;
+    int e = 0;
+    // Read without moving the table, so a record being edited stays as it is.
+    if (settings.isOpen() && settings.recordCount() > 0) {
+        const QTime start = settings.fieldAt(0, QStringLiteral("StartTime")).toTime();
+        const QTime end = settings.fieldAt(0, QStringLiteral("EndTime")).toTime();
+        s = start.isValid() ? start.hour() : 0;
+        e = end.isValid() ? end.hour() : 0;
+    }
+    if (startHour)
+        *startHour = s;
+    if (endHour)
+        *endHour = e;
+}
+
+TimeScale fromSettings(const Table &settings, int unitMinutes)
+{
+    int start = 0;
+    int end = 0;
+    settingsHours(settings, &start, &end);
+    return compute(start, end, unitMinutes);
 }
 
 } // namespace TimeScales

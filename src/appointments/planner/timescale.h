@@ -29,10 +29,17 @@ struct TimeScale
     bool operator==(const TimeScale &) const = default;
 };
 
+class Table;
+
 namespace TimeScales {
 // Units the scale switch offers.
 bool isValidUnit(int unitMinutes);
 // startHour and endHour are the hour parts (0-23) of the settings' StartTime and
 // EndTime; an invalid unit falls back to 30 minutes.
 TimeScale compute(int startHour, int endHour, int unitMinutes);
+// The hour parts of the settings record's StartTime and EndTime; a blank
+// field, a missing record or a closed table read as hour 0.
+void settingsHours(const Table &settings, int *startHour, int *endHour);
+// The scale of the settings record's working hours at the given unit.
+TimeScale fromSettings(const Table &settings, int unitMinutes);
 } // namespace TimeScales

@@ -10,7 +10,9 @@
 #include "ui/buttons.h"
 #include "ui/prompt.h"
 
+#include <QCalendarWidget>
 #include <QDateEdit>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -123,18 +126,44 @@ void PrintOutDialog::buildControls()
     layout->addLayout(totals);
     resize(640, 480);
 
-    connect(startDate, &QDateEdit::dateChanged, this, [this] {
-        if (!settingDates)
-            StartDateChange();
-    });
-    connect(endDate, &QDateEdit::dateChanged, this, [this] {
-        if (!settingDates)
-            EndDateChange();
-    });
+    startPick = {startDate, &PrintOutDialog::StartDateChange, startDate->date()};
+    endPick = {endDate, &PrintOutDialog::EndDateChange, endDate->date()};
+    watchPicks(startPick);
+    watchPicks(endPick);
     connect(showResults, &QPushButton::clicked, this, &PrintOutDialog::btnShowResultsClick);
     connect(print, &QPushButton::clicked, this, &PrintOutDialog::btnPrintClick);
     connect(cancel, &QPushButton::clicked, this, &PrintOutDialog::btnCancelClick);
     setTotal(0);
+}
+
+void PrintOutDialog::watchPicks(Pick &pick)
+{
+    pick.picker->calendarWidget()->window()->installEventFilter(this);
+    connect(pick.picker, &QDateEdit::dateChanged, this, [this, &pick] { datePicked(pick); });
+}
+
+void PrintOutDialog::datePicked(Pick &pick)
+{
+    if (settingDates || pick.picker->date() == pick.handled) {
+        pick.handled = pick.picker->date();
+        return;
+    }
+    if (pick.picker->calendarWidget()->isVisible())
+        return; // counted when the pop-up closes
+    pick.handled = pick.picker->date();
+    (this->*pick.handler)();
+}
+
+bool PrintOutDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide) {
+        for (Pick *pick : {&startPick, &endPick}) {
+            // After the pop-up has finished setting the date it was closed on.
+            if (watched == pick->picker->calendarWidget()->window())
+                QTimer::singleShot(0, this, [this, pick] { datePicked(*pick); });
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 NamedQuery &PrintOutDialog::selection() const

@@ -39,7 +39,22 @@ public:
     void btnPrintClick();
     void btnCancelClick();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // A date picker whose changes count as picks: a date typed counts when
+    // Return is pressed or the field is left; a date chosen in the calendar
+    // pop-up once, when the pop-up closes (browsing in it changes the date
+    // at every step). A change made by the window itself is no pick.
+    struct Pick
+    {
+        QDateEdit *picker = nullptr;
+        void (PrintOutDialog::*handler)() = nullptr;
+        QDate handled;
+    };
+    void watchPicks(Pick &pick);
+    void datePicked(Pick &pick);
     void buildControls();
     void setDates(const QDate &start, const QDate &end);
     void closeSelection();
@@ -51,6 +66,8 @@ private:
     SessionState *session;
     const AppWindows *windows;
     bool settingDates = false;
+    Pick startPick;
+    Pick endPick;
     int total = 0;
 
     QDateEdit *startDate = nullptr;

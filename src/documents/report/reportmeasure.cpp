@@ -9,6 +9,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ReportMeasure {
 
@@ -58,7 +59,30 @@ qreal wrappedTextHeight(const QString &text, const QFont &font, qreal widthMm)
     if (!text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) <= width)
         return toMm(metrics.height(), device->logicalDpiY()); // one line
     const QRectF needed = metrics.boundingRect(QRectF(0, 0, width, 1e9), Qt::TextWordWrap, text);
-    return toMm(needed.height(), device->logicalDpiY());
+    if (needed.width() <= width)
+        return toMm(needed.height(), device->logicalDpiY());
+    // A word wider than the box breaks inside itself when painted: the lines
+    // are counted as the painter lays them out.
+    QString lines = text;
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(lines, font, device);
+    layout.setTextOption(wrappedTextOption(Qt::AlignLeft));
+    const qreal leading = metrics.leading();
+    qreal height = -leading;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        height = std::ceil(height + leading) + line.height();
+    }
+    layout.endLayout();
+    return toMm(height, device->logicalDpiY());
+}
+
+QTextOption wrappedTextOption(Qt::Alignment alignment)
+{
+    QTextOption option(alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
 }
 
 qreal bandHeight(const ReportBand &band, qreal contentWidthMm)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QTextOption>
 
 class QPaintDevice;
 class QTextDocument;
@@ -20,6 +21,9 @@ qreal toDevice(qreal mm, qreal dpi);
 
 // Height in mm of text broken into lines at the given width.
 qreal wrappedTextHeight(const QString &text, const QFont &font, qreal widthMm);
+// How wrapped texts break: between words, and inside a word only when the
+// word alone is wider than its box, so no part of it is lost.
+QTextOption wrappedTextOption(Qt::Alignment alignment);
 // The band's height once its wrapped texts have grown it (never below its own).
 qreal bandHeight(const ReportBand &band, qreal contentWidthMm);
 

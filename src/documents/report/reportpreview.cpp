@@ -2,11 +2,13 @@
 
 #include "documents/report/reportrenderer.h"
 #include "ui/prompt.h"
+#include "ui/sessionprinter.h"
 
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
-ReportPreviewDialog::ReportPreviewDialog(QWidget *parent) : QPrintPreviewDialog(parent)
+ReportPreviewDialog::ReportPreviewDialog(QWidget *parent)
+    : QPrintPreviewDialog(&SessionPrinter::printer(), parent)
 {
     setObjectName(QStringLiteral("ReportPreview"));
     pagesView = findChild<QPrintPreviewWidget *>();

@@ -6,8 +6,9 @@
 
 class QPrintPreviewWidget;
 
-// The print preview of a prepared report, on a printer set up with the
-// report's page layout and document name. Printing is done from the preview.
+// The print preview of a prepared report, on the session's printer set up
+// with the report's page layout and document name. Printing is done from the
+// preview, to the printer chosen in "&Printer Setup".
 // One dialog can show report after report.
 class ReportPreviewDialog : public QPrintPreviewDialog
 {

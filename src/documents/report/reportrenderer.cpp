@@ -44,8 +44,10 @@ void paintText(QPainter &painter, const ReportElement &e, const QRectF &area,
 {
     painter.setFont(deviceFont(e.font, painter.device()));
     painter.setPen(e.color);
-    const int flags = int(e.alignment) | (e.wrap ? Qt::TextWordWrap : 0);
-    painter.drawText(area, flags, e.textFor(info));
+    if (e.wrap)
+        painter.drawText(area, e.textFor(info), ReportMeasure::wrappedTextOption(e.alignment));
+    else
+        painter.drawText(area, int(e.alignment), e.textFor(info));
 }
 
 void paintRichText(QPainter &painter, const ReportElement &e, const QRectF &area)

@@ -13,8 +13,10 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -30,13 +32,14 @@ private slots:
 
     void selectOpensThePageOnThatLocation();
     void cancelKeepsTheMainMenu();
+    void savedHoursApplyAtTheNextScaleChange();
     void deletedPageHearsNothing();
 
 private:
     void sql(const QString &text, const QVariantList &values = {});
     void pressSelectOn(int row);
 
-    QTemporaryDir dir;
+    std::unique_ptr<QTemporaryDir> dir; // a fresh store for each test
     ScriptedPrompt prompt;
     StartupContext context;
     std::unique_ptr<DataModule> data;
@@ -56,7 +59,8 @@ void PlannerInstallTest::sql(const QString &text, const QVariantList &values)
 void PlannerInstallTest::init()
 {
     Clock::setSource([] { return QDateTime(QDate(2024, 9, 2), QTime(8, 0)); });
-    const QString dataDir = QDir(dir.path()).filePath(QStringLiteral("data"));
+    dir = std::make_unique<QTemporaryDir>();
+    const QString dataDir = QDir(dir->path()).filePath(QStringLiteral("data"));
     QString error;
     QVERIFY2(prepareDatabase(dataDir, &error), qPrintable(error));
     data = std::make_unique<DataModule>(dataDir);
@@ -72,7 +76,7 @@ void PlannerInstallTest::init()
     env.printerNames = [] {
         return QStringList{QStringLiteral("PDF")};
     };
-    const QString start = dir.path();
+    const QString start = dir->path();
     env.currentDirectory = [start] {
         return start;
     };
@@ -104,6 +108,7 @@ void PlannerInstallTest::cleanup()
 {
     form.reset();
     data.reset();
+    dir.reset();
     Prompts::install(nullptr);
     Clock::setSource({});
 }
@@ -151,6 +156,43 @@ void PlannerInstallTest::cancelKeepsTheMainMenu()
     QCOMPARE(form->activePage(), MainPage::MainMenu);
     QCOMPARE(form->session()->locationKey, QStringLiteral("1"));
     QCOMPARE(prompt.calls.value(0).window, QStringLiteral("TFormResource"));
+}
+
+void PlannerInstallTest::savedHoursApplyAtTheNextScaleChange()
+{
+    auto click = [this](const char *name) {
+        auto *button = form->findChild<QAbstractButton *>(QLatin1String(name));
+        QVERIFY2(button, name);
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    auto type = [this](const char *name, const QString &text) {
+        auto *edit = form->findChild<QLineEdit *>(QLatin1String(name));
+        QVERIFY2(edit, name);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    };
+
+    // New working hours 07:00 to 12:00 saved on the settings page.
+    click("btnSettings");
+    QCOMPARE(form->activePage(), MainPage::Settings);
+    click("imgOther");
+    type("eStartTime", QStringLiteral("07:00:00"));
+    type("eEndTime", QStringLiteral("12:00:00"));
+    click("btnSaveOther");
+    QVERIFY2(prompt.messages().isEmpty(), qPrintable(prompt.messages().join(QLatin1Char('|'))));
+    click("btnSettingsExit");
+    pressSelectOn(0);
+    click("btnAppointments");
+    QCOMPARE(form->activePage(), MainPage::Appointments);
+
+    // The grid keeps its hours until the scale changes, then shows the new
+    // ones, at either unit.
+    QCOMPARE(page->planner()->timeScale(), TimeScales::compute(10, 16, 30));
+    click("rbScale15");
+    QCOMPARE(page->planner()->timeScale(), TimeScales::compute(7, 12, 15));
+    click("rbScale30");
+    QCOMPARE(page->planner()->timeScale(), TimeScales::compute(7, 12, 30));
+    QCOMPARE(page->planner()->timeScale().firstMinute(), 6 * 60);
 }
 
 void PlannerInstallTest::deletedPageHearsNothing()

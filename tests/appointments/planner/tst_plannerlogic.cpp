@@ -71,6 +71,9 @@ void PlannerLogicTest::timeScale_data()
     // No usable hours (an end time never entered reads 0): the whole day, no band.
     QTest::newRow("end not after start") << 9 << 0 << 30 << 0 << 48 << 0 << 0 << 0 << 0 << 0;
     QTest::newRow("equal hours") << 12 << 12 << 15 << 0 << 96 << 0 << 0 << 0 << 0 << 0;
+    QTest::newRow("end before start") << 17 << 9 << 30 << 0 << 48 << 0 << 0 << 0 << 0 << 0;
+    // No settings record: both hours read as 0.
+    QTest::newRow("no settings record") << 0 << 0 << 30 << 0 << 48 << 0 << 0 << 0 << 0 << 0;
     QTest::newRow("unknown unit") << 9 << 17 << 20 << 16 << 36 << 2 << 18 << 480 << 540 << 1020;
 }
 

@@ -27,6 +27,7 @@ class TestEventsListing : public QObject
 private slots:
     void listingReadsBack_data();
     void listingReadsBack();
+    void longTextsWrapWithoutLoss_data();
     void longTextsWrapWithoutLoss();
 
 private:
@@ -98,21 +99,67 @@ void TestEventsListing::listingReadsBack()
     QCOMPARE(next, count);
 }
 
+void TestEventsListing::longTextsWrapWithoutLoss_data()
+{
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("notesExtra");
+    QTest::addColumn<QString>("venue");
+    QTest::newRow("words") << "ANNUAL GENERAL MEETING OF THE ALLOTMENT SOCIETY XY"
+                           << "Session 1 of 12 BRING THE MINUTES AND THE ACCOUNTS"
+                           << "THE LONG ROOM ABOVE THE OLD CORN EXCHANGE BUILDING";
+    // Fields full to their 50 characters with no space: each breaks inside.
+    QTest::newRow("words wider than their column")
+        << "ANNUALGENERALMEETINGOFTHEALLOTMENTSOCIETYWXYZ12345"
+        << "SESSION1OF12BRINGTHEMINUTESANDTHEACCOUNTSPLEASE99"
+        << "THELONGROOMABOVETHEOLDCORNEXCHANGEBUILDINGMARKET7";
+}
+
 void TestEventsListing::longTextsWrapWithoutLoss()
 {
+    QFETCH(QString, subject);
+    QFETCH(QString, notesExtra);
+    QFETCH(QString, venue);
     ListedEvent event = events(1).first();
-    event.subject = QStringLiteral("ANNUAL GENERAL MEETING OF THE ALLOTMENT SOCIETY XY");
-    event.notesExtra = QStringLiteral("Session 1 of 12 BRING THE MINUTES AND THE ACCOUNTS");
-    event.venue = QStringLiteral("THE LONG ROOM ABOVE THE OLD CORN EXCHANGE BUILDING");
+    event.subject = subject;
+    event.notesExtra = notesExtra;
+    event.venue = venue;
     QList<ListedEvent> listed(40, event);
     const PreparedReport report = prepareReport(EventsListing::build(from, to, listed, today));
     const QString file = dir.filePath(QStringLiteral("wrapped.pdf"));
     QVERIFY(ReportRenderer::writePdf(report, file));
 
     const QString all = PdfReadback::pagesText(file).join(QLatin1Char('\n'));
+    // Words that fit their column stay whole on the page.
     for (const QString &text : {event.subject, event.notesExtra, event.venue})
         for (const QString &word : text.split(QLatin1Char(' ')))
-            QVERIFY2(all.count(word) >= 40, qPrintable(word));
+            if (word.size() < 30)
+                QVERIFY2(all.count(word) >= 40, qPrintable(word));
+
+    // Each piece of the texts lies inside the column it starts in (the 10 mm
+    // margin, then columns at 0, 46, 132 and 214 mm, 44, 84, 80 and 63 wide).
+    const QString texts = event.subject + event.notesExtra + event.venue;
+    const auto points = [](qreal mm) {
+        return (10 + mm) * 72 / 25.4;
+    };
+    int pieces = 0;
+    for (const PdfReadback::Word &word : PdfReadback::words(file)) {
+        if (word.text.size() < 2 || !texts.contains(word.text))
+            continue;
+        ++pieces;
+        qreal right = points(277);
+        for (const auto &[left, width] : {std::pair{0, 44}, {46, 84}, {132, 80}, {214, 63}})
+            if (word.box.left() >= points(left) - 1)
+                right = points(left + width);
+        QVERIFY2(word.box.right() <= right + 1, qPrintable(word.text));
+    }
+    QVERIFY(pieces >= 3 * 40);
+
+    // Read in drawing order with the line breaks taken out, every text is
+    // there whole, once per event.
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    const QString drawn = PdfReadback::streamText(file).remove(space);
+    for (const QString &text : {event.subject, event.notesExtra, event.venue})
+        QVERIFY2(drawn.count(QString(text).remove(space)) == 40, qPrintable(text));
 }
 
 QTEST_MAIN(TestEventsListing)

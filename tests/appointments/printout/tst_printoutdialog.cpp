@@ -7,6 +7,7 @@
 #include "ui/appwindows.h"
 #include "ui/scriptedprompt.h"
 
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPrinter>
@@ -80,6 +81,8 @@ private slots:
     void pickingStartDateResetsTheRange();
     void endDateBeforeStartIsRefused();
     void typingADateWaitsUntilItIsComplete();
+    void oneMessagePerPickOfAnEarlyEndDate_data();
+    void oneMessagePerPickOfAnEarlyEndDate();
     void printRefusesZeroEvents();
     void printShowsTheListingAndCloses();
     void cancelClosesAndReleases();
@@ -242,6 +245,68 @@ void TestPrintOutDialog::typingADateWaitsUntilItIsComplete()
         QCOMPARE(end->date(), QDate(2024, 3, 20));
     });
     QVERIFY(prompt.messages().isEmpty());
+}
+
+// An end date of 2 March against a start of 10 March, picked three ways: the
+// refusal comes once, after the pick, and the range becomes the start's week.
+void TestPrintOutDialog::oneMessagePerPickOfAnEarlyEndDate_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("clicked in the calendar") << "click";
+    // Each arrow key in the calendar moves the date: browsing is no pick.
+    QTest::newRow("browsed to in the calendar and taken with Return") << "keys";
+    QTest::newRow("typed, then the field left") << "typed";
+}
+
+void TestPrintOutDialog::oneMessagePerPickOfAnEarlyEndDate()
+{
+    QFETCH(QString, how);
+    PrintOutWindow w;
+    ScriptedPrompt prompt;
+    openAndRun(w, prompt, [&] {
+        QDateEdit *end = w.endDate();
+        end->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        w.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.form));
+        QCOMPARE(end->date(), QDate(2024, 3, 16));
+        if (how == QLatin1String("typed")) {
+            end->setFocus();
+            end->setSelectedSection(QDateTimeEdit::DaySection);
+            QTest::keyClicks(end, QStringLiteral("02"));
+            QVERIFY(prompt.messages().isEmpty());
+            w.control<QPushButton>("btnCancel")->setFocus();
+        } else {
+            // The pop-up opens from the arrow at the field's right end.
+            QTest::mouseClick(end, Qt::LeftButton, {}, QPoint(end->width() - 6, end->height() / 2));
+            QCalendarWidget *calendar = end->calendarWidget();
+            QTRY_VERIFY(calendar->isVisible());
+            auto *view = calendar->findChild<QAbstractItemView *>();
+            QVERIFY(view);
+            if (how == QLatin1String("keys")) {
+                QTest::keyClick(view, Qt::Key_Up);
+                QTest::keyClick(view, Qt::Key_Up);
+                QTest::keyClick(view, Qt::Key_Return);
+            } else {
+                // 2 March: the first "2" after the heading row, past February's days.
+                QModelIndex day;
+                for (int row = 1; row < view->model()->rowCount() && !day.isValid(); ++row)
+                    for (int col = 0; col < view->model()->columnCount() && !day.isValid(); ++col) {
+                        const QModelIndex i = view->model()->index(row, col);
+                        if (i.data().toString() == QLatin1String("2"))
+                            day = i;
+                    }
+                QVERIFY(day.isValid());
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                                  view->visualRect(day).center());
+            }
+            QTRY_VERIFY(!calendar->isVisible());
+        }
+        QTRY_COMPARE(prompt.messages().size(), 1);
+        QCOMPARE(end->date(), QDate(2024, 3, 16));
+        QCOMPARE(w.form.focusWidget(), w.control<QPushButton>("btnShowResults"));
+        QTest::qWait(50); // nothing more follows
+    });
+    QCOMPARE(prompt.messages(), QStringList{"END DATE cannot be before the START DATE"});
 }
 
 void TestPrintOutDialog::printRefusesZeroEvents()

@@ -1,0 +1,13 @@
+#include "ui/sessionprinter.h"
+
+#include <QPrinter>
+
+namespace SessionPrinter {
+
+QPrinter &printer()
+{
+    static QPrinter session;
+    return session;
+}
+
+} // namespace SessionPrinter
