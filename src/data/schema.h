@@ -41,6 +41,9 @@ struct IndexDef
     // Extra indexes only: compare text with case, as "=" in a query does, so
     // lookups by barcode or invoice number can use them.
     bool exactCase = false;
+    // Extra indexes only: an SQL condition on the table's columns that limits
+    // the index to the rows meeting it (empty: every row).
+    QString where{};
 };
 
 // A default and/or a minimum of one field. Values are in the field's natural
