@@ -5,6 +5,7 @@
 #include "benchworkspace.h"
 #include "data/datamodule.h"
 #include "data/fieldconvert.h"
+#include "data/sqlitestatement.h"
 
 #include <benchmark/benchmark.h>
 
@@ -106,5 +107,37 @@ void BM_PlannerDaySource_Next28Days(benchmark::State &state)
     state.counters["items"] = benchmark::Counter(double(items), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PlannerDaySource_Next28Days)->Unit(benchmark::kMillisecond);
+
+// The store's own share of the case above: the same days read by the same
+// query, each column stepped over in its stored form, no items made.
+void BM_PlannerDaySource_Next28DaysStoreOnly(benchmark::State &state)
+{
+    DataModule data(BenchWorkspace::dataDirectory());
+    SqliteStatement q;
+    if (!q.prepare(SqliteStatement::handle(QSqlDatabase::database(data.connectionName(), false)),
+                   QStringLiteral("SELECT PLANNERKEY, STARTTIME, ENDTIME, SUBJECT, NOTES, COLOR, "
+                                  "CAPTION, IMAGE, INVOICERAISED, GroupEventFlag FROM plandb "
+                                  "WHERE LOCATIONKEY = ? AND (STARTTIME >= ? AND STARTTIME < ?) "
+                                  "ORDER BY STARTTIME"))) {
+        state.SkipWithError(qPrintable(q.error()));
+        return;
+    }
+    DayWalker days(28);
+    qint64 rows = 0;
+    for (auto _ : state) {
+        const QDate first = days.next();
+        q.bind(0, BenchWorkspace::facts().busiestLocation);
+        q.bind(1, FieldConvert::timestampText(QDateTime(first, QTime(0, 0))));
+        q.bind(2, FieldConvert::timestampText(QDateTime(first.addDays(28), QTime(0, 0))));
+        while (q.step()) {
+            for (int c = 0; c < 10; ++c)
+                benchmark::DoNotOptimize(q.utf8(c));
+            ++rows;
+        }
+        q.reset();
+    }
+    state.counters["items"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PlannerDaySource_Next28DaysStoreOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -254,8 +254,13 @@ bool ensureWorkspace(const QString &startDirectory, const SeedSizes &sizes, QStr
     QFile marker(QDir(startDirectory).filePath(markerName));
     if (marker.open(QIODevice::ReadOnly) &&
         QString::fromUtf8(marker.readAll()) == markerText(sizes) &&
-        QFile::exists(databaseFile(workspaceDataDirectory(startDirectory))))
-        return true;
+        QFile::exists(databaseFile(workspaceDataDirectory(startDirectory)))) {
+        // A workspace seeded by an earlier build gets the indexes this one
+        // keeps, as the program's start-up would give them.
+        if (progress)
+            progress(QStringLiteral("table check"));
+        return prepareDatabase(workspaceDataDirectory(startDirectory), error);
+    }
     marker.close();
     QFile::remove(marker.fileName());
     QDir(workspaceDataDirectory(startDirectory)).removeRecursively();

@@ -50,6 +50,8 @@ bool seedWorkspace(const QString &startDirectory, const SeedSizes &sizes, QStrin
 
 // Seeds startDirectory unless it already holds a complete workspace of these
 // sizes (a marker file is written last); an incomplete one is removed first.
+// A complete one is brought to the current table definitions by the table
+// check (new indexes added).
 bool ensureWorkspace(const QString &startDirectory, const SeedSizes &sizes, QString *error,
                      const Progress &progress = {});
 

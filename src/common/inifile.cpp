@@ -4,10 +4,48 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
-bool IniFile::load(const QString &path, QString *error)
+namespace {
+
+// Names compare without regard to letter case.
+QString folded(const QString &name)
+{
+    return name.toCaseFolded();
+}
+
+} // namespace
+
+void IniFile::clear()
 {
     sections.clear();
+    sectionAt.clear();
+    firstEntryAt.clear();
     skipped = 0;
+}
+
+IniFile::Section &IniFile::appendSection(const QString &name)
+{
+    sectionAt.insert(folded(name), int(sections.size()));
+    sections.append({name, {}});
+    return sections.last();
+}
+
+void IniFile::appendEntry(int section, const QString &key, const QString &value)
+{
+    QList<Entry> &entries = sections[section].entries;
+    const std::pair<int, QString> at{section, folded(key)};
+    if (!firstEntryAt.contains(at))
+        firstEntryAt.insert(at, int(entries.size()));
+    entries.append({key, value});
+}
+
+int IniFile::entryIndex(int section, const QString &key) const
+{
+    return firstEntryAt.value({section, folded(key)}, -1);
+}
+
+bool IniFile::load(const QString &path, QString *error)
+{
+    clear();
     QFile file(path);
     if (!file.exists())
         return true;
@@ -29,9 +67,8 @@ bool IniFile::load(const QString &path, QString *error)
 
 void IniFile::parse(const QString &text)
 {
-    sections.clear();
-    skipped = 0;
-    Section *current = nullptr;
+    clear();
+    int current = -1;
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (QString line : lines) {
         line = line.trimmed();
@@ -45,23 +82,23 @@ void IniFile::parse(const QString &text)
             const QString name = close > 1 ? line.mid(1, close - 1).trimmed() : QString();
             if (name.isEmpty()) {
                 ++skipped;
-                current = nullptr;
+                current = -1;
                 continue;
             }
-            current = find(name);
-            if (!current) {
-                sections.append({name, {}});
-                current = &sections.last();
+            current = sectionAt.value(folded(name), -1);
+            if (current < 0) {
+                appendSection(name);
+                current = int(sections.size()) - 1;
             }
             continue;
         }
         const int eq = line.indexOf(QLatin1Char('='));
         const QString key = eq > 0 ? line.left(eq).trimmed() : QString();
-        if (!current || key.isEmpty()) {
+        if (current < 0 || key.isEmpty()) {
             ++skipped;
             continue;
         }
-        current->entries.append({key, line.mid(eq + 1).trimmed()});
+        appendEntry(current, key, line.mid(eq + 1).trimmed());
     }
 }
 
@@ -97,11 +134,8 @@ bool IniFile::save(const QString &path, QString *error) const
 
 IniFile::Section *IniFile::find(const QString &section)
 {
-    for (Section &s : sections) {
-        if (s.name.compare(section, Qt::CaseInsensitive) == 0)
-            return &s;
-    }
-    return nullptr;
+    const int at = sectionAt.value(folded(section), -1);
+    return at < 0 ? nullptr : &sections[at];
 }
 
 const IniFile::Section *IniFile::find(const QString &section) const
@@ -117,6 +151,7 @@ bool IniFile::hasSection(const QString &section) const
 QStringList IniFile::sectionNames() const
 {
     QStringList names;
+    names.reserve(sections.size());
     for (const Section &s : sections)
         names << s.name;
     return names;
@@ -125,59 +160,62 @@ QStringList IniFile::sectionNames() const
 QStringList IniFile::keys(const QString &section) const
 {
     QStringList out;
-    if (const Section *s = find(section)) {
-        for (const Entry &e : s->entries) {
-            if (!out.contains(e.key, Qt::CaseInsensitive))
-                out << e.key;
-        }
+    const int at = sectionAt.value(folded(section), -1);
+    if (at < 0)
+        return out;
+    const QList<Entry> &entries = sections[at].entries;
+    for (int i = 0; i < entries.size(); ++i) {
+        if (entryIndex(at, entries[i].key) == i)
+            out << entries[i].key;
     }
     return out;
 }
 
 QString IniFile::value(const QString &section, const QString &key, const QString &fallback) const
 {
-    if (const Section *s = find(section)) {
-        for (const Entry &e : s->entries) {
-            if (e.key.compare(key, Qt::CaseInsensitive) == 0)
-                return e.value;
-        }
-    }
-    return fallback;
+    const int at = sectionAt.value(folded(section), -1);
+    const int entry = at < 0 ? -1 : entryIndex(at, key);
+    return entry < 0 ? fallback : sections[at].entries[entry].value;
 }
 
 bool IniFile::contains(const QString &section, const QString &key) const
 {
-    if (const Section *s = find(section)) {
-        for (const Entry &e : s->entries) {
-            if (e.key.compare(key, Qt::CaseInsensitive) == 0)
-                return true;
-        }
-    }
-    return false;
+    const int at = sectionAt.value(folded(section), -1);
+    return at >= 0 && entryIndex(at, key) >= 0;
 }
 
 void IniFile::setValue(const QString &section, const QString &key, const QString &value)
 {
-    Section *s = find(section);
-    if (!s) {
-        sections.append({section, {}});
-        s = &sections.last();
+    int at = sectionAt.value(folded(section), -1);
+    if (at < 0) {
+        appendSection(section);
+        at = int(sections.size()) - 1;
     }
-    for (Entry &e : s->entries) {
-        if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
-            e.value = value;
-            return;
-        }
-    }
-    s->entries.append({key, value});
+    const int entry = entryIndex(at, key);
+    if (entry >= 0)
+        sections[at].entries[entry].value = value;
+    else
+        appendEntry(at, key, value);
 }
 
 void IniFile::eraseSection(const QString &section)
 {
-    for (int i = 0; i < sections.size(); ++i) {
-        if (sections[i].name.compare(section, Qt::CaseInsensitive) == 0) {
-            sections.removeAt(i);
-            return;
-        }
+    const int at = sectionAt.value(folded(section), -1);
+    if (at < 0)
+        return;
+    sections.removeAt(at);
+    reindex();
+}
+
+void IniFile::reindex()
+{
+    const QList<Section> kept = std::move(sections);
+    const int skippedLines = skipped;
+    clear();
+    skipped = skippedLines;
+    for (const Section &s : kept) {
+        appendSection(s.name);
+        for (const Entry &e : s.entries)
+            appendEntry(int(sections.size()) - 1, e.key, e.value);
     }
 }

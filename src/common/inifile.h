@@ -1,14 +1,19 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 
 // A small reader and writer of the plain INI form: "[Section]" lines and
 // "key=value" lines, kept in file order. Section and key names may hold spaces
 // and compare without regard to letter case. Lines that are neither (junk
 // typed by hand) are skipped on reading; comment lines (";" or "#") and blank
 // lines are dropped as well. Writing puts sections back in their order.
+// Sections and keys are found through indexes, so reading, looking up and
+// setting take time in proportion to the size of the file.
 class IniFile
 {
 public:
@@ -51,7 +56,17 @@ public:
 private:
     Section *find(const QString &section);
     const Section *find(const QString &section) const;
+    int entryIndex(int section, const QString &key) const;
+    Section &appendSection(const QString &name);
+    void appendEntry(int section, const QString &key, const QString &value);
+    void clear();
 
     QList<Section> sections;
+    void reindex();
+
+    // Folded section name -> its position; (section position, folded key) ->
+    // the position of the key's first entry in the section.
+    QHash<QString, int> sectionAt;
+    QHash<std::pair<int, QString>, int> firstEntryAt;
     int skipped = 0;
 };

@@ -20,11 +20,34 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace {
 const QString Key = QStringLiteral("BusinessUnique");
 const QString Name = QStringLiteral("BusinessName");
+
+// Comments go into the memo this many characters at a time: laying out a
+// memo of megabytes at once would keep the page busy for seconds.
+constexpr qsizetype CommentsPart = 16 * 1024;
+
+// Where the part of the text from 'from' ends: after the last line break in
+// it when that leaves at least half a part, never inside a surrogate pair.
+qsizetype partEnd(const QString &text, qsizetype from)
+{
+    if (text.size() - from <= CommentsPart)
+        return text.size();
+    qsizetype end = from + CommentsPart;
+    const qsizetype lineEnd = text.lastIndexOf(QLatin1Char('\n'), end - 1);
+    if (lineEnd >= from + CommentsPart / 2)
+        return lineEnd + 1;
+    if (text.at(end).isLowSurrogate())
+        --end;
+    else if (text.at(end) == QLatin1Char('\n'))
+        ++end; // a line break stays whole ("\r\n")
+    return end;
+}
 } // namespace
 
 CustomerPage::CustomerPage(DataModule *data, QWidget *parent) : QWidget(parent), cm(data)
@@ -80,6 +103,11 @@ void CustomerPage::build()
     dbComments->setReadOnly(true);
     dbComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     grid->addWidget(dbComments, row++, 0, 1, 2);
+    QScrollBar *commentsBar = dbComments->verticalScrollBar();
+    connect(commentsBar, &QScrollBar::valueChanged, this, [this, commentsBar](int value) {
+        if (value >= commentsBar->maximum())
+            showMoreComments();
+    });
     grid->setColumnStretch(1, 1);
 
     auto nav = [this](const QString &caption, const QString &name, const QString &hint,
@@ -145,7 +173,7 @@ void CustomerPage::showCurrent()
     const bool any = table.isOpen() && !table.isEmpty();
     for (const auto &[field, label] : shown)
         ValueLabels::show(label, any ? table.field(field).toString() : QString());
-    dbComments->setPlainText(any ? table.field(QStringLiteral("Comments")).toString() : QString());
+    showComments(any ? table.field(QStringLiteral("Comments")).toString() : QString());
     custnumbEdit->setText(any ? table.field(Key).toString() : QString());
 
     const int at = table.recNo();
@@ -159,6 +187,29 @@ void CustomerPage::showCurrent()
     btnBookings->setEnabled(any);
     btnCustExtras->setEnabled(any);
     btnCustEmails->setEnabled(any);
+}
+
+void CustomerPage::showComments(const QString &text)
+{
+    comments = text;
+    commentsShown = partEnd(comments, 0);
+    dbComments->setPlainText(comments.left(commentsShown));
+}
+
+void CustomerPage::showMoreComments()
+{
+    if (commentsShown >= comments.size())
+        return;
+    const qsizetype end = partEnd(comments, commentsShown);
+    const QStringView part = QStringView(comments).mid(commentsShown, end - commentsShown);
+    commentsShown = end;
+    // Keep the reader's place: the text grows below what is shown.
+    QScrollBar *bar = dbComments->verticalScrollBar();
+    const int at = bar->value();
+    QTextCursor cursor(dbComments->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(part.toString());
+    bar->setValue(at);
 }
 
 void CustomerPage::pageEntered()

@@ -46,12 +46,18 @@ public:
 private:
     void build();
     void showCurrent();
+    void showComments(const QString &text);
+    void showMoreComments();
 
     DataModule *cm;
     const AppWindows *windows = nullptr;
     QLineEdit *custnumbEdit = nullptr;
     QList<QPair<QString, QLabel *>> shown; // field, label showing it
     QPlainTextEdit *dbComments = nullptr;
+    // The current customer's comments; the memo holds them up to commentsShown
+    // and takes the next part when it is scrolled to its end.
+    QString comments;
+    qsizetype commentsShown = 0;
     QPushButton *btnCustFirst = nullptr;
     QPushButton *btnCustPrior = nullptr;
     QPushButton *btnCustNext = nullptr;

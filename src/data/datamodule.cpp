@@ -151,6 +151,25 @@ DataModule::DataModule(const QString &dataDirectory, QObject *parent)
                        "JOIN (SELECT DISTINCT CUSTOMERunique, VENUE FROM plandb) p\n"
                        "  ON i.invcustomerunique = p.customerunique\n"
                        "ORDER BY i.invnumber COLLATE NOCASE DESC"));
+    // The print-out's selection bounds only the start from below: read that
+    // way, it walks every later event of the location. An event it lists
+    // either starts within the period (both ends of the start bounded on the
+    // location index) or starts after the period yet ends within it, which
+    // only an event ending before its start can do: those come from an index
+    // of such events alone.
+    m_printOutEvents->setStoreForm(
+        QStringLiteral("SELECT p.STARTTIME, p.ENDTIME, p.SUBJECT, p.LOCATIONKEY, p.PLANNERKEY,\n"
+                       "  p.NOTESextra, p.VENUE\n"
+                       "FROM plandb p\n"
+                       "WHERE p.LOCATIONKEY = :LC AND p.STARTTIME >= :SD AND p.STARTTIME <= :ED\n"
+                       "  AND p.ENDTIME <= :ED\n"
+                       "UNION ALL\n"
+                       "SELECT p.STARTTIME, p.ENDTIME, p.SUBJECT, p.LOCATIONKEY, p.PLANNERKEY,\n"
+                       "  p.NOTESextra, p.VENUE\n"
+                       "FROM plandb p\n"
+                       "WHERE p.LOCATIONKEY = :LC AND p.STARTTIME > :ED AND p.STARTTIME >= :SD\n"
+                       "  AND p.ENDTIME <= :ED AND p.ENDTIME < p.STARTTIME\n"
+                       "ORDER BY 1"));
     for (NamedQuery *q : {m_eventGroup, m_invoiceEvents, m_lateInvoiceEvents})
         q->setParamType(QStringLiteral("bc"), FieldType::Alpha);
     m_invoiceDetails->setParamType(QStringLiteral("jk"), FieldType::Alpha);

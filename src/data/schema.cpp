@@ -182,8 +182,13 @@ QList<TableDef> buildTables()
               {minDflt(1, i64(0), i64(0)), dflt(6, false), dflt(15, true), dflt(18, false)}});
 
     // The planner and the print-out read one location's days at a time; an
-    // event group is looked up by its barcode.
-    t.last().extraIndexes = {index("byLocationStart", {1, 7, 8}), exact("byBarcode", {5})};
+    // event group is looked up by its barcode. Events that end before they
+    // start (old data) are few; their own index lets the print-out find those
+    // starting after its period without reading every later event.
+    IndexDef reversed = index("byLocationReversed", {1, 7});
+    reversed.where = QStringLiteral("\"ENDTIME\" < \"STARTTIME\"");
+    t.last().extraIndexes = {index("byLocationStart", {1, 7, 8}), exact("byBarcode", {5}),
+                             reversed};
 
     t.append(
         {"resource",
@@ -440,9 +445,12 @@ QStringList createIndexSql(const TableDef &table)
                 col += QStringLiteral(" DESC");
             cols << col;
         }
-        statements << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                          .arg(quoted(indexSqlName(table, index)), quoted(table.name),
-                               cols.join(QStringLiteral(", ")));
+        QString statement = QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                                .arg(quoted(indexSqlName(table, index)), quoted(table.name),
+                                     cols.join(QStringLiteral(", ")));
+        if (!index.where.isEmpty())
+            statement += QStringLiteral(" WHERE ") + index.where;
+        statements << statement;
     }
     return statements;
 }

@@ -44,6 +44,9 @@ struct IndexDef
     // Extra indexes only: no two rows may hold the same values, blank fields
     // included (see Schema::createIndexSql).
     bool unique = false;
+    // Extra indexes only: an SQL condition on the table's columns that limits
+    // the index to the rows meeting it (empty: every row).
+    QString where{};
 };
 
 // A default and/or a minimum of one field. Values are in the field's natural

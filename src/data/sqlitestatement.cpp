@@ -135,6 +135,27 @@ QString SqliteStatement::declaredType(int column) const
     return QString::fromUtf8(sqlite3_column_decltype(stmt, column));
 }
 
+bool SqliteStatement::isNull(int column) const
+{
+    return sqlite3_column_type(stmt, column) == SQLITE_NULL;
+}
+
+QString SqliteStatement::text(int column) const
+{
+    if (sqlite3_column_type(stmt, column) != SQLITE_TEXT)
+        return value(column).toString();
+    const auto *chars = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+    return QString::fromUtf8(chars, sqlite3_column_bytes(stmt, column));
+}
+
+QByteArrayView SqliteStatement::utf8(int column) const
+{
+    if (sqlite3_column_type(stmt, column) != SQLITE_TEXT)
+        return {};
+    const auto *chars = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+    return QByteArrayView(chars, sqlite3_column_bytes(stmt, column));
+}
+
 QVariant SqliteStatement::value(int column) const
 {
     switch (sqlite3_column_type(stmt, column)) {

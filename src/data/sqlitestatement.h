@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -8,8 +9,9 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 // A prepared statement run straight on the connection's SQLite handle, for the
-// table objects' hot paths (the visible rows' rowids, one record by rowid),
-// where going through QSqlQuery costs more than the store's own work.
+// hot paths (the visible rows' rowids, one record by rowid, the planner's
+// shown days), where going through QSqlQuery costs more than the store's own
+// work.
 class SqliteStatement
 {
 public:
@@ -33,6 +35,13 @@ public:
 
     qint64 integer(int column) const;
     QVariant value(int column) const; // stored form; null for SQL NULL
+    bool isNull(int column) const;
+    // The value as text: stored text as it is, anything else as
+    // value(column).toString() gives it (a null string for SQL NULL).
+    QString text(int column) const;
+    // The bytes of stored text (UTF-8), valid until the next step; empty for
+    // anything but text.
+    QByteArrayView utf8(int column) const;
     int columnCount() const;
     QString columnName(int column) const;
     QString declaredType(int column) const; // empty for an expression

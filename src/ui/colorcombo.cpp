@@ -4,9 +4,13 @@
 #include "appointments/colours/palettefile.h"
 #include "ui/prompt.h"
 
+#include <QIconEngine>
 #include <QPainter>
-#include <QPixmap>
+#include <QSet>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
+
+#include <algorithm>
 
 namespace {
 
@@ -23,17 +27,44 @@ enum Kind
     OtherItem
 };
 
+// A colour's swatch, painted only when the list shows it: a long list of
+// custom colours then costs no pixmap per colour.
+class SwatchEngine : public QIconEngine
+{
+public:
+    explicit SwatchEngine(ColorRef swatchColor) : color(swatchColor) {}
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override
+    {
+        const QColor qc = Colors::toQColor(color);
+        const QRect box = rect.adjusted(0, 0, -1, -1);
+        painter->save();
+        painter->fillRect(rect, qc.isValid() ? qc : QColor(Qt::white));
+        painter->setPen(Qt::black);
+        painter->drawRect(box);
+        if (!qc.isValid())
+            painter->drawLine(box.bottomLeft(), box.topRight());
+        painter->restore();
+    }
+    QIconEngine *clone() const override { return new SwatchEngine(color); }
+
+private:
+    ColorRef color;
+};
+
 QIcon swatch(ColorRef color)
 {
-    QPixmap pixmap(20, 12);
-    const QColor qc = Colors::toQColor(color);
-    pixmap.fill(qc.isValid() ? qc : QColor(Qt::white));
-    QPainter painter(&pixmap);
-    painter.setPen(Qt::black);
-    painter.drawRect(0, 0, pixmap.width() - 1, pixmap.height() - 1);
-    if (!qc.isValid())
-        painter.drawLine(0, pixmap.height() - 1, pixmap.width() - 1, 0);
-    return QIcon(pixmap);
+    return QIcon(new SwatchEngine(color));
+}
+
+QStandardItem *colorItem(ColorRef color, const QString &label, int kind, int source,
+                         const QString &accessibleText)
+{
+    auto *item = new QStandardItem(swatch(color), label);
+    item->setData(color, ColorRole);
+    item->setData(kind, KindRole);
+    item->setData(source, SourceRole);
+    item->setData(accessibleText, Qt::AccessibleTextRole);
+    return item;
 }
 
 bool groupShown(ColorCombo::Groups groups, int builtInIndex)
@@ -106,45 +137,43 @@ void ColorCombo::rebuild()
 {
     const ColorRef selected = color();
     const bool hadItems = count() > 0;
+    // The rows are made first and go into the list in one step: adding them
+    // one by one costs a notification (and a layout) each.
+    QList<QStandardItem *> rows;
+    const QList<NamedColor> &builtIn = ColorNames::builtIn();
+    rows.reserve(builtIn.size() + customs.size() + 1);
+    listed.clear();
+    int index = -1;
+    auto note = [&](ColorRef c) {
+        listed.insert(c);
+        if (index < 0 && hadItems && c == selected)
+            index = int(rows.size()) - 1;
+    };
+    for (int i = 0; i < builtIn.size(); ++i) {
+        if (!groupShown(shownGroups, i))
+            continue;
+        rows << colorItem(builtIn[i].value, labelFor(builtIn[i].value, names[i].second), BuiltIn, i,
+                          names[i].second);
+        note(builtIn[i].value);
+    }
+    for (int i = 0; i < customs.size(); ++i) {
+        const Custom &c = customs[i];
+        rows << colorItem(c.color, labelFor(c.color, c.name), CustomItem, i,
+                          c.name.isEmpty() ? Colors::colorToString(c.color) : c.name);
+        note(c.color);
+    }
+    if (!otherText.isEmpty()) {
+        auto *other = new QStandardItem(otherText);
+        other->setData(OtherItem, KindRole);
+        rows << other;
+    }
     {
         const QSignalBlocker blocker(this);
         clear();
-        const QList<NamedColor> &builtIn = ColorNames::builtIn();
-        for (int i = 0; i < builtIn.size(); ++i) {
-            if (!groupShown(shownGroups, i))
-                continue;
-            addItem(swatch(builtIn[i].value), labelFor(builtIn[i].value, names[i].second));
-            const int row = count() - 1;
-            setItemData(row, builtIn[i].value, ColorRole);
-            setItemData(row, BuiltIn, KindRole);
-            setItemData(row, i, SourceRole);
-            setItemData(row, names[i].second, Qt::AccessibleTextRole);
-        }
-        for (int i = 0; i < customs.size(); ++i) {
-            addItem(swatch(customs[i].color), labelFor(customs[i].color, customs[i].name));
-            const int row = count() - 1;
-            setItemData(row, customs[i].color, ColorRole);
-            setItemData(row, CustomItem, KindRole);
-            setItemData(row, i, SourceRole);
-            setItemData(row,
-                        customs[i].name.isEmpty() ? Colors::colorToString(customs[i].color)
-                                                  : customs[i].name,
-                        Qt::AccessibleTextRole);
-        }
-        if (!otherText.isEmpty()) {
-            addItem(otherText);
-            setItemData(count() - 1, OtherItem, KindRole);
-        }
-        int index = 0;
-        if (hadItems) {
-            for (int row = 0; row < count(); ++row) {
-                if (itemData(row, KindRole).toInt() != OtherItem &&
-                    itemData(row, ColorRole).toUInt() == selected) {
-                    index = row;
-                    break;
-                }
-            }
-        }
+        auto *items = qobject_cast<QStandardItemModel *>(model());
+        Q_ASSERT(items);
+        items->invisibleRootItem()->appendRows(rows);
+        index = std::max(index, 0);
         setCurrentIndex(index);
         lastIndex = index;
     }
@@ -182,11 +211,7 @@ ColorRef ColorCombo::color() const
 
 bool ColorCombo::contains(ColorRef c) const
 {
-    for (int row = 0; row < count(); ++row) {
-        if (itemData(row, KindRole).toInt() != OtherItem && itemData(row, ColorRole).toUInt() == c)
-            return true;
-    }
-    return false;
+    return listed.contains(c);
 }
 
 void ColorCombo::setColor(ColorRef c)
@@ -216,21 +241,29 @@ QString ColorCombo::colorName(const QString &ident) const
     return QString();
 }
 
-bool ColorCombo::setColorName(const QString &ident, const QString &name)
+int ColorCombo::nameIndex(const QString &ident) const
 {
     for (int i = 0; i < names.size(); ++i) {
-        if (names[i].first.compare(ident, Qt::CaseInsensitive) == 0) {
-            names[i].second = name;
-            relabel();
-            for (int row = 0; row < count(); ++row) {
-                if (itemData(row, KindRole).toInt() == BuiltIn &&
-                    itemData(row, SourceRole).toInt() == i)
-                    setItemData(row, name, Qt::AccessibleTextRole);
-            }
-            return true;
+        if (names[i].first.compare(ident, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool ColorCombo::setColorName(const QString &ident, const QString &name)
+{
+    const int i = nameIndex(ident);
+    if (i < 0)
+        return false;
+    names[i].second = name;
+    for (int row = 0; row < count(); ++row) {
+        if (itemData(row, KindRole).toInt() == BuiltIn && itemData(row, SourceRole).toInt() == i) {
+            setItemText(row, labelFor(itemData(row, ColorRole).toUInt(), name));
+            setItemData(row, name, Qt::AccessibleTextRole);
+            break;
         }
     }
-    return false;
+    return true;
 }
 
 QList<ColorRef> ColorCombo::customColors() const
@@ -262,6 +295,25 @@ bool ColorCombo::addNamedCustomColor(ColorRef c)
     return addCustomColor(c, PaletteFile::customColorName(nameTemplate, int(customs.size()) + 1));
 }
 
+int ColorCombo::setCustomColors(const QList<ColorRef> &colors)
+{
+    customs.clear();
+    QSet<ColorRef> builtIns;
+    for (int row = 0; row < count(); ++row) {
+        if (itemData(row, KindRole).toInt() == BuiltIn)
+            builtIns.insert(itemData(row, ColorRole).toUInt());
+    }
+    QSet<ColorRef> added;
+    for (ColorRef c : colors) {
+        if (builtIns.contains(c) || added.contains(c))
+            continue;
+        added.insert(c);
+        customs.append({c, QString()});
+    }
+    rebuild();
+    return int(customs.size());
+}
+
 void ColorCombo::clearCustomColors()
 {
     customs.clear();
@@ -276,17 +328,19 @@ bool ColorCombo::loadPalette(const QString &palettePath, QString *error)
         return false;
     if (!contents.exists)
         return true;
-    for (const auto &pair : contents.colorNames)
-        setColorName(pair.first, pair.second);
-    bool added = false;
+    // Names and colours go in first; the list is made again once.
+    for (const auto &pair : contents.colorNames) {
+        const int i = nameIndex(pair.first);
+        if (i >= 0)
+            names[i].second = pair.second;
+    }
     for (ColorRef c : contents.customColors) {
-        if (!contains(c)) {
+        if (!listed.contains(c)) {
+            listed.insert(c);
             customs.append({c, QString()});
-            added = true;
         }
     }
-    if (added)
-        rebuild();
+    rebuild();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 
 // The colour list used wherever the user picks a colour: a drop-down of the
@@ -73,6 +74,9 @@ public:
     bool addCustomColor(ColorRef color, const QString &name = QString());
     // Adds a colour named from the template with the number of custom colours + 1.
     bool addNamedCustomColor(ColorRef color);
+    // Replaces the custom colours with those given, in their order, leaving out
+    // repeats and colours the built-in list shows; the number kept.
+    int setCustomColors(const QList<ColorRef> &colors);
     void clearCustomColors();
 
     // Reads the palette file's names and custom colours into the list, keeping
@@ -92,6 +96,7 @@ private:
     void onActivated(int index);
     int otherIndex() const;
     int firstCustomIndex() const;
+    int nameIndex(const QString &ident) const;
     void relabel();
 
     struct Custom
@@ -106,6 +111,7 @@ private:
     QString nameTemplate = QStringLiteral("Custom Color %d");
     QList<QPair<QString, QString>> names; // built-in identifier, shown name
     QList<Custom> customs;
+    QSet<ColorRef> listed; // every colour in the list
     int lastIndex = 0;
 };
 

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -41,6 +42,8 @@ private slots:
     void extraEmailsSeeOnlyTheCurrentCustomer();
     void valuesAreAnnouncedWithTheirCaptions_data();
     void valuesAreAnnouncedWithTheirCaptions();
+    void longCommentsShowInParts_data();
+    void longCommentsShowInParts();
 
 private:
     void build();
@@ -419,3 +422,54 @@ void TestCustomerPage::valuesAreAnnouncedWithTheirCaptions()
 
 QTEST_MAIN(TestCustomerPage)
 #include "tst_customerpage.moc"
+
+void TestCustomerPage::longCommentsShowInParts_data()
+{
+    QTest::addColumn<QString>("comments");
+
+    QString lines;
+    for (int i = 0; lines.size() < 1'200'000; ++i)
+        lines += QStringLiteral("Line %1 of the notes about this customer\r\n").arg(i);
+    QString oneLine;
+    for (int i = 0; oneLine.size() < 100'000; ++i)
+        oneLine += QStringLiteral("word%1 ").arg(i) + QChar(0xD83D) + QChar(0xDE00);
+    QTest::newRow("short") << QStringLiteral("Pays late.\r\nAsk for Anna.");
+    QTest::newRow("1.2 MB of lines") << lines;
+    QTest::newRow("one long line") << oneLine;
+}
+
+// A long memo shows its beginning at once and the rest as the reader scrolls
+// down to it; moving to another customer shows that customer's memo.
+void TestCustomerPage::longCommentsShowInParts()
+{
+    QFETCH(QString, comments);
+    db->addCustomer("ALPHA", {{"Comments", comments}});
+    db->addCustomer("BRAVO", {{"Comments", "Short."}});
+    build();
+    auto *memo = page->findChild<QPlainTextEdit *>("dbComments");
+    // The memo as plain text joins its lines with line feeds.
+    QString whole = comments;
+    whole.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+
+    QString text = memo->toPlainText();
+    QVERIFY(whole.startsWith(text));
+    QVERIFY(text.size() >= std::min<qsizetype>(whole.size(), 8 * 1024));
+    QVERIFY(text.size() <= 20 * 1024);
+
+    // Scrolled to the end again and again, the memo comes to hold all of it.
+    QScrollBar *bar = memo->verticalScrollBar();
+    for (int turn = 0; text.size() < whole.size() && turn < 1000; ++turn) {
+        bar->setValue(bar->maximum());
+        const QString more = memo->toPlainText();
+        QVERIFY2(more.size() > text.size(), "scrolling to the end shows more");
+        text = more;
+    }
+    QCOMPARE(text.size(), whole.size());
+    QVERIFY(text == whole);
+
+    press("btnCustNext");
+    QCOMPARE(memo->toPlainText(), QStringLiteral("Short."));
+    press("btnCustPrior");
+    QVERIFY(whole.startsWith(memo->toPlainText()));
+    QVERIFY(memo->toPlainText().size() <= 20 * 1024);
+}

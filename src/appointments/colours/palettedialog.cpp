@@ -189,9 +189,7 @@ void PaletteDialog::btnLoadClick()
                            .arg(QFileInfo(colorListFile).fileName(), error));
         return;
     }
-    colors->clearCustomColors();
-    for (ColorRef c : loaded)
-        colors->addCustomColor(c);
+    colors->setCustomColors(loaded);
 }
 
 void PaletteDialog::btnClearClick()

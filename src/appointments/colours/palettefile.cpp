@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 
 namespace PaletteFile {
 
@@ -66,6 +67,7 @@ bool read(const QString &path, Contents *out, QString *error)
         if (!known)
             ++out->skippedEntries;
     }
+    QSet<ColorRef> seen;
     for (const QString &key : ini.keys(CustomSection)) {
         std::optional<ColorRef> c = Colors::stringToColor(key);
         if (!c)
@@ -74,8 +76,10 @@ bool read(const QString &path, Contents *out, QString *error)
             ++out->skippedEntries;
             continue;
         }
-        if (!out->customColors.contains(*c))
+        if (!seen.contains(*c)) {
+            seen.insert(*c);
             out->customColors.append(*c);
+        }
     }
     return true;
 }

@@ -1,11 +1,10 @@
 #include "appointments/planner/daysource.h"
 
 #include "data/fieldconvert.h"
+#include "data/sqlitestatement.h"
 #include "data/table.h"
 
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
@@ -86,44 +85,48 @@ bool PlannerDaySource::readItems()
         conditions.prepend(QStringLiteral("LOCATIONKEY = ?"));
         values.prepend(key);
     }
-    QSqlQuery q(QSqlDatabase::database(connection, false));
-    q.setForwardOnly(true);
+    // Straight on the connection's SQLite handle: through Qt's query layer
+    // the reading costs more than the store's own work.
+    SqliteStatement q;
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY STARTTIME")
                             .arg(ItemColumns.join(QStringLiteral(", ")), def.name,
                                  conditions.join(QStringLiteral(" AND ")));
-    if (!q.prepare(sql))
-        return fail(q.lastError().databaseText());
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        return fail(q.lastError().databaseText());
+    if (!q.prepare(SqliteStatement::handle(QSqlDatabase::database(connection, false)), sql))
+        return fail(q.error());
+    for (int i = 0; i < values.size(); ++i) {
+        if (!q.bind(i, values[i]))
+            return fail(q.error());
+    }
 
     const FieldDef *startField = def.field(QStringLiteral("STARTTIME"));
     auto stamp = [&](int column) {
         // Timestamps are read in their stored form: converting each through
         // the desktop's local time would cost more than the whole query.
-        const QString text = q.value(column).toString();
-        const QDateTime fast = PlannerEvents::parseStoredTimestamp(text);
-        if (fast.isValid() || text.isEmpty())
+        const QDateTime fast = PlannerEvents::parseStoredTimestamp(q.utf8(column));
+        if (fast.isValid())
+            return fast;
+        const QVariant stored = q.value(column);
+        if (stored.toString().isEmpty())
             return fast;
         return PlannerEvents::wallClock(
-            FieldConvert::fromStorage(*startField, q.value(column)).toDateTime());
+            FieldConvert::fromStorage(*startField, stored).toDateTime());
     };
-    while (q.next()) {
+    while (q.step()) {
         PlannerItem it;
-        it.key = q.value(0).toString();
+        it.key = q.text(0);
         it.start = stamp(1);
         it.end = stamp(2);
-        it.subject = q.value(3).toString();
-        it.notes = q.value(4).toString();
-        it.color =
-            q.value(5).isNull() ? Colors::White : Colors::fromSigned(q.value(5).toLongLong());
-        it.caption = q.value(6).isNull() || q.value(6).toBool();
+        it.subject = q.text(3);
+        it.notes = q.text(4);
+        it.color = q.isNull(5) ? Colors::White : Colors::fromSigned(q.value(5).toLongLong());
+        it.caption = q.isNull(6) || q.value(6).toBool();
         it.image = q.value(7).toDouble();
         it.invoiceRaised = q.value(8).toBool();
         it.groupEvent = q.value(9).toBool();
-        list.append(it);
+        list.append(std::move(it));
     }
+    if (q.hasError())
+        return fail(q.error());
     return true;
 }
 

@@ -19,19 +19,30 @@ QDateTime wallClock(const QDateTime &moment)
     return QDateTime(moment.date(), moment.time(), Qt::UTC);
 }
 
-QDateTime parseStoredTimestamp(const QString &text)
+namespace {
+
+int code(QChar c)
+{
+    return c.unicode();
+}
+int code(char c)
+{
+    return static_cast<unsigned char>(c);
+}
+
+template <typename Text> QDateTime parseTimestamp(const Text &text)
 {
     // Fixed positions: 0123-56-89 12:45:78
-    if (text.size() < 19 || text[4] != u'-' || text[7] != u'-' || text[13] != u':' ||
-        text[16] != u':')
+    if (text.size() < 19 || code(text[4]) != '-' || code(text[7]) != '-' || code(text[13]) != ':' ||
+        code(text[16]) != ':')
         return QDateTime();
     auto number = [&text](int from, int length, bool *ok) {
         int value = 0;
         for (int i = from; i < from + length; ++i) {
-            const char16_t c = text[i].unicode();
-            if (c < u'0' || c > u'9')
+            const int c = code(text[i]);
+            if (c < '0' || c > '9')
                 *ok = false;
-            value = value * 10 + int(c - u'0');
+            value = value * 10 + (c - '0');
         }
         return value;
     };
@@ -41,6 +52,18 @@ QDateTime parseStoredTimestamp(const QString &text)
     if (!ok || !date.isValid() || !time.isValid())
         return QDateTime();
     return wallClock(date, time);
+}
+
+} // namespace
+
+QDateTime parseStoredTimestamp(const QString &text)
+{
+    return parseTimestamp(text);
+}
+
+QDateTime parseStoredTimestamp(QByteArrayView utf8)
+{
+    return parseTimestamp(utf8);
 }
 
 QString newPlannerKey()

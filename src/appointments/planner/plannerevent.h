@@ -2,6 +2,7 @@
 
 #include "appointments/colours/colortext.h"
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 
@@ -41,6 +42,7 @@ QDateTime wallClock(const QDate &date, const QTime &time);
 QDateTime wallClock(const QDateTime &moment);
 // Reads a stored timestamp ("yyyy-MM-dd HH:mm:ss"); invalid for other text.
 QDateTime parseStoredTimestamp(const QString &text);
+QDateTime parseStoredTimestamp(QByteArrayView utf8);
 
 // A new event key: a GUID in braces, upper-case hexadecimal digits.
 QString newPlannerKey();

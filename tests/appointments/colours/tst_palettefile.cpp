@@ -4,8 +4,10 @@
 #include "testsupport.h"
 
 #include <QFile>
+
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 using NamePairs = QList<QPair<QString, QString>>;
 
@@ -48,6 +50,8 @@ private slots:
     void colourListRoundTrips();
     void unreadableColourListLinesCountAsBlack();
     void missingColourListIsReported();
+    void largeFilesReadWhole_data();
+    void largeFilesReadWhole();
 };
 
 void TestPaletteFile::builtInNamesAreFifty()
@@ -223,3 +227,70 @@ void TestPaletteFile::missingColourListIsReported()
 
 QTEST_GUILESS_MAIN(TestPaletteFile)
 #include "tst_palettefile.moc"
+
+void TestPaletteFile::largeFilesReadWhole_data()
+{
+    QTest::addColumn<int>("customs");
+    QTest::addColumn<int>("junkSections");
+
+    QTest::newRow("16,000 custom colours") << 16000 << 0;
+    QTest::newRow("32,000 junk sections") << 0 << 32000;
+    QTest::newRow("both") << 4000 << 8000;
+}
+
+// Large palette files, as a hand-edited or machine-made file can be, read and
+// rewritten whole: every custom colour in file order with repeats and letter
+// case variants left out, the first entry of a name winning, sections of the
+// same name merged, junk sections kept in their place on rewriting.
+void TestPaletteFile::largeFilesReadWhole()
+{
+    QFETCH(int, customs);
+    QFETCH(int, junkSections);
+
+    QByteArray text = "[Settings]\nCustom Template=Shade %d\n[Color Names]\nclRed=Post-box red\n";
+    QList<ColorRef> wanted;
+    QStringList junkNames;
+    for (int i = 0; i < std::max(customs, junkSections); ++i) {
+        if (i < junkSections) {
+            junkNames << QStringLiteral("Junk %1").arg(i);
+            text += "[Junk " + QByteArray::number(i) + "]\nkey" + QByteArray::number(i) + "=x\n";
+        }
+        if (i < customs) {
+            // Colours in a mixed order, a few written twice in another case.
+            const ColorRef c = ColorRef((i * 7919) % 0x1000000);
+            wanted << c;
+            const QByteArray hex = QByteArray::number(c, 16).rightJustified(8, '0');
+            text += "[Custom Colors]\n$" + hex.toUpper() + "=\n";
+            if (i % 1000 == 0)
+                text += "$" + hex.toLower() + "=\n" + QByteArray::number(c) + "=\n";
+        }
+    }
+    text += "[COLOR NAMES]\nCLRED=Second red\nclBlack=Jet\n";
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("quillory.ini"));
+    writeAll(path, text);
+    PaletteFile::Contents contents;
+    QVERIFY(PaletteFile::read(path, &contents));
+    QCOMPARE(contents.customTemplate, QStringLiteral("Shade %d"));
+    QCOMPARE(contents.colorNames,
+             (NamePairs{{QStringLiteral("clRed"), QStringLiteral("Post-box red")},
+                        {QStringLiteral("clBlack"), QStringLiteral("Jet")}}));
+    QCOMPARE(contents.customColors.size(), wanted.size());
+    QVERIFY(contents.customColors == wanted);
+    QCOMPARE(contents.skippedEntries, 0);
+
+    // Rewritten: the junk sections stay, in order; the colours read back.
+    QVERIFY(PaletteFile::write(path, contents.customTemplate, contents.colorNames,
+                               contents.customColors));
+    const QString written = readAll(path);
+    qsizetype from = 0;
+    for (const QString &junk : std::as_const(junkNames)) {
+        from = written.indexOf(QLatin1Char('[') + junk + QStringLiteral("]\n"), from);
+        QVERIFY2(from >= 0, qPrintable(junk));
+    }
+    PaletteFile::Contents again;
+    QVERIFY(PaletteFile::read(path, &again));
+    QVERIFY(again.customColors == wanted);
+    QCOMPARE(again.colorNames, contents.colorNames);
+}

@@ -22,6 +22,7 @@ private slots:
     void updateWritesTheRecordAndStaysOnIt();
     void selectAndDelete();
     void oddStoredValuesAreRead();
+    void itemsHoldWhatTheRecordsHold();
 
 private:
     QStringList keys() const;
@@ -231,6 +232,59 @@ void DaySourceTest::oddStoredValuesAreRead()
     QVERIFY(g->caption);
     QVERIFY(g->endsBeforeStart());
     QCOMPARE(source->item("{H}")->color, ColorRef(0x7F123456));
+}
+
+// The day source reads the shown days straight from the store; each item must
+// hold what the events table's record gives for the same event, whatever form
+// old data has stored.
+void DaySourceTest::itemsHoldWhatTheRecordsHold()
+{
+    db->addEvent(1, "{I}", "2024-09-05 08:00", "2024-09-05 09:00", QString::fromUtf8("CAFÉ – ZOË"),
+                 qint64(Colors::system(15)) - (qint64(1) << 32), true, true);
+    const QString columns = QStringLiteral("(LOCATIONKEY, PLANNERKEY, STARTTIME, ENDTIME, "
+                                           "SUBJECT, NOTES, COLOR, CAPTION, IMAGE, INVOICERAISED, "
+                                           "GroupEventFlag) VALUES ");
+    QVERIFY(db->exec("INSERT INTO plandb " + columns +
+                     "(1, '{J}', '2024-09-05 10:00:00', NULL, 'NO END', NULL, NULL, 0, 2.5, "
+                     "NULL, NULL)"));
+    QVERIFY(db->exec("INSERT INTO plandb " + columns +
+                     "(1, '{K}', '2024-09-05 11:00:00', '2024-09-05 11:30:00.000', 12, 3.75, "
+                     "'255', 1, NULL, 1, 0)"));
+    QVERIFY(db->exec("INSERT INTO plandb " + columns +
+                     "(1, '{L}', '2024-09-05 12:00:00', '2024-09-05 09:00:00', '', "
+                     "'LINE 1' || char(13) || 'LINE 2', 65280, NULL, 0, 0, 1)"));
+
+    for (const bool filtered : {true, false}) {
+        events->setFiltered(filtered);
+        source->setShownDays(QDate(2024, 9, 3), 3);
+        QVERIFY2(source->reload(), qPrintable(source->lastError()));
+        QCOMPARE(keys(), filtered ? QStringList({"{F}", "{I}", "{J}", "{K}", "{L}"})
+                                  : QStringList({"{E}", "{F}", "{I}", "{J}", "{K}", "{L}"}));
+        const QVector<PlannerItem> read = source->items();
+        for (const PlannerItem &it : read) {
+            QVERIFY(source->selectItem(it.key));
+            const PlannerItem record = PlannerEvents::itemFromRecord(*events);
+            const QByteArray where = it.key.toUtf8();
+            QVERIFY2(it.start == record.start && it.start.timeSpec() == Qt::UTC, where);
+            QVERIFY2(it.end == record.end, where);
+            QVERIFY2(it.subject == record.subject, where);
+            QVERIFY2(it.notes == record.notes, where);
+            QVERIFY2(it.color == record.color, where);
+            QVERIFY2(it.caption == record.caption, where);
+            QVERIFY2(it.image == record.image, where);
+            QVERIFY2(it.invoiceRaised == record.invoiceRaised, where);
+            QVERIFY2(it.groupEvent == record.groupEvent, where);
+        }
+        QCOMPARE(events->recordCount(), read.size());
+    }
+    const PlannerItem *cafe = source->item("{I}");
+    QCOMPARE(cafe->subject, QString::fromUtf8("CAFÉ – ZOË"));
+    QCOMPARE(cafe->color, Colors::system(15));
+    QVERIFY(cafe->invoiceRaised && cafe->groupEvent);
+    QVERIFY(!source->item("{J}")->end.isValid());
+    QCOMPARE(source->item("{K}")->subject, QStringLiteral("12"));
+    QCOMPARE(source->item("{K}")->end.time(), QTime(11, 30));
+    QVERIFY(source->item("{L}")->endsBeforeStart());
 }
 
 QTEST_GUILESS_MAIN(DaySourceTest)
