@@ -74,7 +74,7 @@ class TestDefStream : public QObject
 {
     Q_OBJECT
 private slots:
-    void registrationsInDocumentedOrder()
+    void registrationsInTheirOrder()
     {
         QStringList files;
         for (const auto &r : TableDefinitions::registrations()) {

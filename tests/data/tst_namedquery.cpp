@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(q->field("businessname").toString(), QStringLiteral("TWO VENUES"));
     }
 
-    void invoiceListStoreFormGivesTheDocumentedRows()
+    void invoiceListStoreFormGivesTheQueryRows()
     {
         addCustomer(1, "ONE", "");
         addCustomer(2, "TWO", "");

@@ -58,7 +58,7 @@ class TestEngineConfig : public QObject
 private slots:
     void parameterText_data();
     void parameterText();
-    void programParametersInDocumentedOrder();
+    void programParametersInTheirOrder();
     void newFileHoldsOneSection();
     void readsHandEditedFile();
     void writeReplacesAndKeepsTheRest();
@@ -106,7 +106,7 @@ void TestEngineConfig::parameterText()
     QCOMPARE(EngineConfig::parseParameters(formatted), expected);
 }
 
-void TestEngineConfig::programParametersInDocumentedOrder()
+void TestEngineConfig::programParametersInTheirOrder()
 {
     QCOMPARE(EngineConfig::formatParameters(EngineConfig::programParameters("/opt/q/data")),
              std::string(R"(PATH:"/opt/q/data";DEFAULT DRIVER:"QSQLITE";ENABLE BCD:"FALSE")"));

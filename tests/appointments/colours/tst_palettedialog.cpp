@@ -20,7 +20,7 @@ class TestPaletteDialog : public QObject
 private slots:
     void init();
     void cleanup();
-    void startsWithItsDocumentedControls();
+    void startsWithItsControls();
     void customColoursReachEveryColourListAfterClosing();
     void choosingAColourSetsTheTitle_data();
     void choosingAColourSetsTheTitle();
@@ -63,7 +63,7 @@ void TestPaletteDialog::cleanup()
     delete dir;
 }
 
-void TestPaletteDialog::startsWithItsDocumentedControls()
+void TestPaletteDialog::startsWithItsControls()
 {
     PaletteDialog w(dir->path());
     QCOMPARE(find<QLineEdit>(w, "edPrefix")->text(), QStringLiteral("Custom Color %d"));
