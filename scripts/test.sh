@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds, and runs the whole test suite through CTest in
-# the release build (build/). With QUILLORY_SANITIZER_RUN=1 it runs the suite
-# a second time in the Debug build with AddressSanitizer and
-# UndefinedBehaviorSanitizer (build-asan/), where Qt's assertions are live too.
+# the release build (build/), then a second time in the Debug build with
+# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), where Qt's
+# assertions are live too. QUILLORY_SANITIZER_RUN=0 skips the second run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/setup.sh"
@@ -15,7 +15,7 @@ run_suite() {
 "$here/scripts/build.sh" "$here/build"
 run_suite "$here/build" "$@"
 
-if [ "${QUILLORY_SANITIZER_RUN:-0}" != 0 ]; then
+if [ "${QUILLORY_SANITIZER_RUN:-1}" != 0 ]; then
     BUILD_TYPE=Debug "$here/scripts/build.sh" "$here/build-asan" \
         -DQUILLORY_SANITIZE=ON -DQUILLORY_BUILD_BENCH=OFF
     # Any report ends the test that caused it; leaks are not counted, as the
