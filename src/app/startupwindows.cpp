@@ -15,6 +15,7 @@
 #include "customers/extraemailsdialog.h"
 #include "data/clock.h"
 #include "data/datamodule.h"
+#include "invoicing/invoiceeditdialog.h"
 #include "settings/settingspage.h"
 #include "ui/prompt.h"
 
@@ -90,6 +91,15 @@ QObject *createFormPrintOut(StartupContext &context)
 QObject *createFormQRprinting(StartupContext &context)
 {
     return held(context, &AppWindows::eventsListing, new EventsListingPreview(context.mainWindow));
+}
+
+// The invoice edit window, opened from the invoice list for its current
+// invoice; its documents go under the start directory.
+QObject *createEditInvoice(StartupContext &context)
+{
+    MainWindow *main = context.mainWindow;
+    return held(context, &AppWindows::invoiceEdit,
+                new InvoiceEditDialog(context.data, main->session(), context.startDirectory, main));
 }
 
 // The Appointments Editor page, following the main window's creation steps,
@@ -180,7 +190,7 @@ QList<StartupWindow> startupWindows()
         {55, QStringLiteral("TformEventLink"), StartupBooking::createEventLink},
         {55, QStringLiteral("TFormResource"), createFormResource},
         {60, QStringLiteral("TFormDeleteInvoice"), {}},
-        {65, QStringLiteral("TformEditInvoice"), {}},
+        {65, QStringLiteral("TformEditInvoice"), createEditInvoice},
         {65, QStringLiteral("TFormSearchInvoice"), {}},
         {70, QStringLiteral("TFormEmailing"), {}},
         {70, QStringLiteral("TformCustomer"), createWindow<CustomerDialog, &AppWindows::customer>},

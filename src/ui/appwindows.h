@@ -14,6 +14,7 @@ class EventLinkDialog;
 class EventTypeDialog;
 class EventsListingPreview;
 class ExtraEmailsDialog;
+class InvoiceEditDialog;
 class InvoicedEventDialog;
 class LocationChooserDialog;
 class NonInvoiceEventDialog;
@@ -42,6 +43,7 @@ struct AppWindows
     QPointer<EventsListingPreview> eventsListing;    // "TFormQRprinting"
     QPointer<AboutDialog> about;                     // "TAboutBox"
     QPointer<InvoicedEventDialog> invoicedEvent;     // "TformAppointment"
+    QPointer<InvoiceEditDialog> invoiceEdit;         // "TformEditInvoice"
 };
 
 // The window of a slot, for a caller about to open it. Every slot is filled

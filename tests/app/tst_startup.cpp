@@ -21,6 +21,7 @@
 #include "customers/extraemailsdialog.h"
 #include "data/checktables.h"
 #include "data/datacheckdialog.h"
+#include "invoicing/invoiceeditdialog.h"
 #include "ui/scriptedprompt.h"
 
 #include <QApplication>
@@ -150,6 +151,8 @@ void TestStartup::startsOnAFreshWorkspace()
                 {held.groupDelete, "TFormDeleteEvent"},
                 {held.eventLink, "TformEventLink"},
                 {held.invoicedEvent, "TformAppointment"}};
+    // The invoice windows.
+    windows += {{held.invoiceEdit, "TformEditInvoice"}};
     QCOMPARE(windows.size(), startup.createdWindows().size() - 2);
     for (const auto &[window, key] : windows) {
         QVERIFY2(window, qPrintable(key));
