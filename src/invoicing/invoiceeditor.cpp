@@ -90,7 +90,8 @@ InvoiceEditor::UpdateResult InvoiceEditor::update(const InvoiceEditInput &input)
     if (const Outcome rated = vatRate(&vat, &rate); !rated)
         return {Update::RateUnreadable, rated.message()};
 
-    if (!InvoiceStore::update(*invoices, applied(stored, input, vat, rate)))
+    const InvoiceRecord updated = applied(stored, input, vat, rate);
+    if (!InvoiceStore::update(*invoices, updated))
         return {Update::SaveFailed, SaveFailed};
 
     InvoiceDocument::Kind kind = InvoiceDocument::Kind::Plain;
@@ -104,10 +105,10 @@ InvoiceEditor::UpdateResult InvoiceEditor::update(const InvoiceEditInput &input)
     case Document::Plain:
         break;
     }
-    // The document is laid out from the record as stored.
+    // A filtered list may have dropped the invoice and moved on to another one
+    // when it was stored, so the document is laid out from the stored values.
     const Outcome written =
-        DocumentBuilder(cm, startDir)
-            .writeInvoice(kind, InvoiceStore::current(*invoices), input.paid.yes);
+        DocumentBuilder(cm, startDir).writeInvoice(kind, updated, input.paid.yes);
     if (!written)
         return {Update::DocumentFailed, DocumentFailed};
     return {};

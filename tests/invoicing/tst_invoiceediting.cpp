@@ -61,6 +61,7 @@ private slots:
     void unreadableRateStoresNothing();
     void storeFailuresLeaveTheRecord();
     void documentFailureKeepsTheRecord();
+    void paymentUnderTheUnpaidFilter();
     void clearsOneAmount_data();
     void clearsOneAmount();
     void latePaymentFlag_data();
@@ -503,6 +504,33 @@ void TestInvoiceEditing::documentFailureKeepsTheRecord()
     QCOMPARE(result.message, DocumentFailed);
     QVERIFY(f.stored().paid);
     QCOMPARE(f.stored().paidMethod, 3);
+}
+
+void TestInvoiceEditing::paymentUnderTheUnpaidFilter()
+{
+    EditFixture f;
+    Table *invoices = f.data().invoices();
+    InvoiceRecord other = f.invoice;
+    other.number = QStringLiteral("1000");
+    QVERIFY(InvoiceStore::append(*invoices, other));
+    invoices->setFilterProvider([] { return SqlFilter{QStringLiteral("InvPaidYN = 0"), {}, {}}; });
+    QVERIFY(invoices->setFiltered(true));
+    QVERIFY(invoices->locate(QStringLiteral("InvNumber"), QStringLiteral("1001")));
+
+    InvoiceEditor editor(&f.data(), &f.session, f.db.path());
+    InvoiceEditFacts facts;
+    InvoiceEditInput in;
+    QVERIFY(editor.open(&facts, &in).ok());
+    in.paid = {true, EditFixture::today(), 0};
+    QVERIFY(editor.update(in).step == InvoiceEditor::Update::Stored);
+
+    // Paid, the invoice leaves the list; its own document is the one written.
+    QCOMPARE(invoices->recordCount(), 1);
+    QCOMPARE(f.db.scalar("SELECT InvPaidYN FROM invoices WHERE InvNumber = '1001'").toInt(), 1);
+    QCOMPARE(f.db.scalar("SELECT InvPaidYN FROM invoices WHERE InvNumber = '1000'").toInt(), 0);
+    QVERIFY(!QFile::exists(QDir(f.db.path()).filePath(QStringLiteral("PDF/INVOICES/inv1000.pdf"))));
+    const QString text = pdfText(f.invoiceFile());
+    QVERIFY(text.contains(QStringLiteral("PAID WITH")));
 }
 
 void TestInvoiceEditing::clearsOneAmount_data()
