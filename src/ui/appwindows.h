@@ -6,6 +6,8 @@
 class AboutDialog;
 class BookingDefaultsDialog;
 class BookingHistoryDialog;
+class CreditNoteAmendDialog;
+class CreditNoteDialog;
 class CustomerDialog;
 class CustomerSearchDialog;
 class EventEditDialog;
@@ -15,6 +17,7 @@ class EventTypeDialog;
 class EventsListingPreview;
 class ExtraEmailsDialog;
 class InvoicedEventDialog;
+class LatePaymentDialog;
 class LocationChooserDialog;
 class NonInvoiceEventDialog;
 class PaletteDialog;
@@ -42,6 +45,9 @@ struct AppWindows
     QPointer<EventsListingPreview> eventsListing;    // "TFormQRprinting"
     QPointer<AboutDialog> about;                     // "TAboutBox"
     QPointer<InvoicedEventDialog> invoicedEvent;     // "TformAppointment"
+    QPointer<LatePaymentDialog> latePayment;         // "TformEditLateInvoice"
+    QPointer<CreditNoteDialog> creditNote;           // "TformCredit"
+    QPointer<CreditNoteAmendDialog> creditNoteAmend; // "TFormCreditEdit"
 };
 
 // The window of a slot, for a caller about to open it. Every slot is filled
