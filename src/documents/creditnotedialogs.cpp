@@ -28,8 +28,9 @@ template <class Form> void showFacts(Form &ui, DataModule *data)
     ValueLabels::show(ui.lblInvDate,
                       DocumentText::date(invoices->field(QStringLiteral("InvDate")).toDate()));
     ValueLabels::show(ui.lblInvNumber, invoices->field(QStringLiteral("InvNumber")).toString());
-    ValueLabels::show(ui.lblOverdueDate, DocumentText::date(invoices->field(
-                                             QStringLiteral("InvOverdueDate")).toDate()));
+    ValueLabels::show(
+        ui.lblOverdueDate,
+        DocumentText::date(invoices->field(QStringLiteral("InvOverdueDate")).toDate()));
     ValueLabels::show(ui.lblCustomer, customer);
     ValueLabels::show(ui.lblCost, invoices->money(QStringLiteral("InvCostTotal")).formatted());
 }
@@ -39,11 +40,10 @@ constexpr int CreditSwitch = 7; // "CREDIT": credited invoices only
 } // namespace
 
 CreditNoteDialog::CreditNoteDialog(DataModule *data, SessionState *session, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::CreditNoteDialog>()), cm(data),
-      notes(data, session)
+    : QDialog(parent), ui(std::make_unique<Ui::CreditNoteDialog>()), cm(data), notes(data, session)
 {
     ui->setupUi(this);
-    connect(ui->cbPartly, &QComboBox::activated, this, &CreditNoteDialog::cbPartlyChange);
+    connect(ui->cbPartly, &QComboBox::currentIndexChanged, this, &CreditNoteDialog::cbPartlyChange);
     connect(ui->btnUpdatePdf, &QPushButton::clicked, this, &CreditNoteDialog::btnUpdatePdfClick);
     connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(this, &QDialog::finished, this, [this] { cm->invoiceDetails()->close(); });

@@ -36,7 +36,10 @@ LatePaymentDialog::LatePaymentDialog(DataModule *data, SessionState *state, QWid
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     chargesModel->setColumns({
         {QStringLiteral("Date"), QStringLiteral("ChargesDate"), {}, Qt::AlignLeft, dateText},
-        {QStringLiteral("From Date"), QStringLiteral("PenaltyFromDate"), {}, Qt::AlignLeft,
+        {QStringLiteral("From Date"),
+         QStringLiteral("PenaltyFromDate"),
+         {},
+         Qt::AlignLeft,
          dateText},
         {QStringLiteral("To Date"), QStringLiteral("PenaltyToDate"), {}, Qt::AlignLeft, dateText},
         {QStringLiteral("Fee"), QStringLiteral("PenaltyCost"), {}, right, moneyText},
@@ -52,7 +55,7 @@ LatePaymentDialog::LatePaymentDialog(DataModule *data, SessionState *state, QWid
     connect(ui->btnUpdate, &QPushButton::clicked, this, &LatePaymentDialog::btnUpdateClick);
     connect(ui->btnEditorCancel, &QPushButton::clicked, this,
             &LatePaymentDialog::btnEditorCancelClick);
-    connect(ui->cbPaid, &QComboBox::activated, this, &LatePaymentDialog::cbPaidChange);
+    connect(ui->cbPaid, &QComboBox::currentIndexChanged, this, &LatePaymentDialog::cbPaidChange);
     connect(ui->btnSavePayment, &QPushButton::clicked, this,
             &LatePaymentDialog::btnSavePaymentClick);
     connect(ui->btnCancelPayment, &QPushButton::clicked, this,
@@ -122,8 +125,12 @@ bool LatePaymentDialog::showFacts()
     if (!q->open() || q->isEmpty())
         return false;
     q->last();
-    auto text = [q](const char *name) { return q->field(QString::fromLatin1(name)).toString(); };
-    auto money = [q](const char *name) { return moneyText(q->field(QString::fromLatin1(name))); };
+    auto text = [q](const char *name) {
+        return q->field(QString::fromLatin1(name)).toString();
+    };
+    auto money = [q](const char *name) {
+        return moneyText(q->field(QString::fromLatin1(name)));
+    };
     ValueLabels::show(ui->lblInvNumber, text("InvNumber"));
     ValueLabels::show(ui->lblInvDate, dateText(q->field(QStringLiteral("InvDate"))));
     ValueLabels::show(ui->lblOverdueDate, dateText(q->field(QStringLiteral("InvOverdueDate"))));
@@ -275,8 +282,7 @@ void LatePaymentDialog::btnSavePaymentClick()
 {
     const int method = ui->cbMethod->currentIndex();
     const QDate date = ui->datePaid->date();
-    const QDate delivered =
-        cm->invoices()->field(QStringLiteral("InvDeliveryDate")).toDate();
+    const QDate delivered = cm->invoices()->field(QStringLiteral("InvDeliveryDate")).toDate();
     if (const int faults = LatePayments::paymentFaults(method, date, delivered)) {
         Prompts::information(LatePaymentText::paymentFaultsText(faults));
         return;

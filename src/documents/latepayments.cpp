@@ -41,9 +41,9 @@ public:
     bool isEmpty() const { return !opened || table.isEmpty(); }
     bool locate(const QString &plannerKey)
     {
-        return opened && table.locateWhere({QStringLiteral("TRIM(PLANNERKEY) = TRIM(?)"),
-                                            {plannerKey.trimmed()},
-                                            {}});
+        return opened &&
+               table.locateWhere(
+                   {QStringLiteral("TRIM(PLANNERKEY) = TRIM(?)"), {plannerKey.trimmed()}, {}});
     }
     bool removeCurrent() { return table.remove(); }
 
@@ -62,21 +62,20 @@ public:
         if (!table.insert())
             return false;
         PlannerEvents::writeItemToRecord(table, item);
-        const bool set =
-            table.setField(QStringLiteral("LOCATIONKEY"), PenaltyLocation) &&
-            table.setField(QStringLiteral("CUSTOMERunique"),
-                           invoice.field(QStringLiteral("InvCustomerUnique"))) &&
-            table.setField(QStringLiteral("INVOICEnumber"),
-                           invoice.field(QStringLiteral("InvNumber"))) &&
-            table.setField(QStringLiteral("INVOICEbarcode"),
-                           invoice.field(QStringLiteral("InvBarCode"))) &&
-            table.setMoney(QStringLiteral("COSTperSESSION"), fee) &&
-            table.setMoney(QStringLiteral("EXPENSES"), Money()) &&
-            table.setField(QStringLiteral("SESSIONLENGTH"), qint64(0)) &&
-            table.setField(QStringLiteral("INVOICERAISED"), true) &&
-            table.setField(QStringLiteral("GroupEventFlag"), false) &&
-            table.setField(QStringLiteral("AMOUNTflag"), false) &&
-            table.setField(QStringLiteral("VENUE"), QStringLiteral("N/A"));
+        const bool set = table.setField(QStringLiteral("LOCATIONKEY"), PenaltyLocation) &&
+                         table.setField(QStringLiteral("CUSTOMERunique"),
+                                        invoice.field(QStringLiteral("InvCustomerUnique"))) &&
+                         table.setField(QStringLiteral("INVOICEnumber"),
+                                        invoice.field(QStringLiteral("InvNumber"))) &&
+                         table.setField(QStringLiteral("INVOICEbarcode"),
+                                        invoice.field(QStringLiteral("InvBarCode"))) &&
+                         table.setMoney(QStringLiteral("COSTperSESSION"), fee) &&
+                         table.setMoney(QStringLiteral("EXPENSES"), Money()) &&
+                         table.setField(QStringLiteral("SESSIONLENGTH"), qint64(0)) &&
+                         table.setField(QStringLiteral("INVOICERAISED"), true) &&
+                         table.setField(QStringLiteral("GroupEventFlag"), false) &&
+                         table.setField(QStringLiteral("AMOUNTflag"), false) &&
+                         table.setField(QStringLiteral("VENUE"), QStringLiteral("N/A"));
         if (!set || !table.post()) {
             table.cancel();
             return false;
@@ -92,9 +91,9 @@ private:
 
 bool writeCharge(Table &charges, const ChargeInput &input, Money fee, const QString &plannerKey)
 {
-    return charges.setField(ChargesDate, input.entryDate) && charges.setField(FromDate, input.from) &&
-           charges.setField(ToDate, input.to) && charges.setMoney(Cost, fee) &&
-           charges.setField(Select, qint64(input.type)) &&
+    return charges.setField(ChargesDate, input.entryDate) &&
+           charges.setField(FromDate, input.from) && charges.setField(ToDate, input.to) &&
+           charges.setMoney(Cost, fee) && charges.setField(Select, qint64(input.type)) &&
            charges.setField(QStringLiteral("PLANNERKEY"), plannerKey);
 }
 
@@ -115,9 +114,9 @@ namespace LatePaymentText {
 QString paymentFaultsText(int count)
 {
     return QStringLiteral("There ") +
-           (count == 1 ? QStringLiteral("is ") + QString::number(count) + QStringLiteral(" error.")
-                       : QStringLiteral("are ") + QString::number(count) +
-                             QStringLiteral(" errors.")) +
+           (count == 1
+                ? QStringLiteral("is ") + QString::number(count) + QStringLiteral(" error.")
+                : QStringLiteral("are ") + QString::number(count) + QStringLiteral(" errors.")) +
            QStringLiteral("\rPlease correct and try again.");
 }
 } // namespace LatePaymentText

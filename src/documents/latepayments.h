@@ -23,7 +23,8 @@ inline const QString ConfirmDelete = QStringLiteral("Delete the interest payment
 inline const QString ClickUpdatePdf =
     QStringLiteral("Click UPDATE PDF to recreate the\rinvoice using the new data");
 inline const QString EventSaveFailed = QStringLiteral("Error saving charges data to PLANNER");
-inline const QString ChargeSaveFailed = QStringLiteral("Error saving invoice charges data [EIC269]");
+inline const QString ChargeSaveFailed =
+    QStringLiteral("Error saving invoice charges data [EIC269]");
 inline const QString InvoiceSaveFailed =
     QStringLiteral("Error updating invoice charges data [PP656]");
 inline const QString NoPenaltyEventsOnUpdate = QStringLiteral("Undocumented Error [PP773]");
@@ -78,8 +79,8 @@ struct ChargeInput
     QDate entryDate;
     QDate from;
     QDate to;
-    int type = -1;   // -1: none chosen
-    QString fee;     // as typed
+    int type = -1; // -1: none chosen
+    QString fee;   // as typed
 };
 
 // One row of invoicecharges.
