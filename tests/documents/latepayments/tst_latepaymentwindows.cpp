@@ -1,96 +1,14 @@
-// The late-payment and credit-note windows on the offscreen platform over a
-// real store, driven through their buttons, with every message asserted
-// through the prompt seam and the documents read back by poppler.
-#include "documents/creditnotedialogs.h"
-#include "documents/latepaymentdialog.h"
-#include "latefixture.h"
-#include "pdfreadback.h"
-#include "ui/scriptedprompt.h"
+// The late-payment window (and the names, hints and refusals of all three
+// invoice windows) on the offscreen platform over a real store, driven through
+// its buttons, with every message asserted through the prompt seam and the
+// documents read back by poppler.
+#include "windowfixture.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRegularExpression>
 #include <QSignalSpy>
-#include <QTableView>
-#include <QtTest>
-
-namespace {
-
-const QString ClickUpdatePdf =
-    QStringLiteral("Click UPDATE PDF to recreate the\rinvoice using the new data");
-
-struct Windows
-{
-    LateFixture f;
-    ScriptedPrompt prompt;
-    LatePaymentDialog late{&f.cm(), &f.session};
-    CreditNoteDialog credit{&f.cm(), &f.session};
-    CreditNoteAmendDialog amend{&f.cm(), &f.session};
-
-    Windows() { Prompts::install(&prompt); }
-    ~Windows() { Prompts::install(nullptr); }
-
-    template <class T> T *control(QWidget *window, const char *name)
-    {
-        T *found = window->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
-    template <class T> T *lp(const char *name) { return control<T>(&late, name); }
-    void press(QWidget *window, const char *name)
-    {
-        QTest::mouseClick(control<QPushButton>(window, name), Qt::LeftButton);
-    }
-    void pressLate(const char *name) { press(&late, name); }
-    bool openLate()
-    {
-        if (!late.prepare())
-            return false;
-        late.show();
-        return true;
-    }
-    // Types a fee into the open charge editor and presses its SAVE or UPDATE.
-    void storeCharge(const QString &fee, const char *button)
-    {
-        lp<QLineEdit>("edFee")->setText(fee);
-        pressLate(button);
-    }
-    void selectCharge(qint64 feeCount)
-    {
-        Table *charges = f.cm().lateCharges();
-        for (int row = 0; row < charges->recordCount(); ++row)
-            if (charges->fieldAt(row, "PenaltyCost").toLongLong() == feeCount) {
-                auto *grid = lp<QTableView>("gridCharges");
-                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                                  grid->visualRect(grid->model()->index(row, 0)).center());
-                return;
-            }
-        qFatal("no charge of %lld", feeCount);
-    }
-    QString text(const char *label) { return lp<QLabel>(label)->text(); }
-};
-
-QString pdfText(const QString &pdf)
-{
-    return PdfReadback::pagesText(pdf)
-        .join(QLatin1Char('\n'))
-        .replace(QChar(0xA0), QLatin1Char(' '))
-        .replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
-}
-
-QString amount(qint64 count)
-{
-    return Money::fromCount(count).toString().replace(QChar(0xA0), QLatin1Char(' '));
-}
-
-} // namespace
 
 class TestLatePaymentWindows : public QObject
 {
@@ -111,9 +29,6 @@ private slots:
     void updatePdf();
     void cancelLatePayment_data();
     void cancelLatePayment();
-    void creditThroughTheWindow();
-    void partPaymentTooLargeKeepsTheWindow();
-    void amendReissueAndRevert();
 };
 
 void TestLatePaymentWindows::initTestCase()
@@ -497,106 +412,6 @@ void TestLatePaymentWindows::cancelLatePayment()
     QCOMPARE(calls[0].request.buttons, MessageButtons::YesNo);
     QCOMPARE(w.f.db.scalar("SELECT InvLatePaidYN FROM invoices").toInt(), yes ? 0 : 1);
     QCOMPARE(w.late.isVisible(), !yes);
-}
-
-// A part payment of 29.25 credits 100.00 of 129.25 through the window as the
-// list opens it.
-void TestLatePaymentWindows::creditThroughTheWindow()
-{
-    Windows w;
-    QSignalSpy changed(&w.credit, &CreditNoteDialog::invoiceChanged);
-    w.prompt.handleModal([&](QDialog *dialog) {
-        dialog->show();
-        auto *amount = w.control<QLineEdit>(dialog, "edAmount");
-        if (amount->isVisible())
-            return -1; // shown before YES was chosen
-        w.control<QComboBox>(dialog, "cbPartly")->setCurrentIndex(1);
-        if (!amount->isVisible())
-            return -2;
-        amount->setText("29.25");
-        w.control<QDateEdit>(dialog, "dateCredit")->setDate(QDate(2024, 5, 9));
-        w.press(dialog, "btnUpdatePdf");
-        return dialog->result();
-    });
-    QCOMPARE(openCreditNoteWindow(&w.credit, &w.amend, w.f.session, &w.f.cm()),
-             int(QDialog::Accepted));
-    QCOMPARE(w.prompt.messages(), QStringList());
-    QCOMPARE(changed.count(), 1);
-    QCOMPARE(w.control<QLabel>(&w.credit, "lblCustomer")->text(), QStringLiteral("ACME WIDGETS"));
-    QCOMPARE(w.f.db.scalar("SELECT InvPartPayValue FROM invoices").toLongLong(), 292500);
-    const QString text = pdfText(w.f.db.path() + "/PDF/CREDITNOTES/cred1043.pdf");
-    QVERIFY2(text.contains(
-                 QRegularExpression("CREDIT\\s*" + QRegularExpression::escape(amount(1000000)))),
-             qPrintable(text));
-}
-
-void TestLatePaymentWindows::partPaymentTooLargeKeepsTheWindow()
-{
-    Windows w;
-    QVERIFY(w.credit.prepare());
-    w.credit.show();
-    QCOMPARE(w.control<QLineEdit>(&w.credit, "edAmount")->text(),
-             LatePayments::amountText(Money()));
-    const QString before = w.f.snapshot();
-    w.control<QComboBox>(&w.credit, "cbPartly")->setCurrentIndex(1);
-    w.control<QLineEdit>(&w.credit, "edAmount")->setText("500");
-    w.press(&w.credit, "btnUpdatePdf");
-    QCOMPARE(w.prompt.messages(),
-             QStringList{CreditNoteText::PartPaymentOutOfRange.arg(amount(1292500).trimmed())});
-    QVERIFY(w.credit.isVisible());
-    QCOMPARE(w.f.snapshot(), before);
-
-    // An amount that is no amount fails the credit and closes the window.
-    w.prompt.clear();
-    w.control<QLineEdit>(&w.credit, "edAmount")->setText("5OO");
-    w.press(&w.credit, "btnUpdatePdf");
-    QCOMPARE(w.prompt.messages(), QStringList{"Error creating or displaying CREDIT NOTE"});
-    QVERIFY(!w.credit.isVisible());
-    QCOMPARE(w.f.snapshot(), before);
-}
-
-// With the "CREDIT" switch on, a credited invoice opens the amendment window:
-// UPDATE PDF writes the file again; ticking the box offers REVERT, which asks
-// first and then returns the invoice to unpaid.
-void TestLatePaymentWindows::amendReissueAndRevert()
-{
-    Windows w;
-    QVERIFY(CreditNotes(&w.f.cm(), &w.f.session).create({QDate(2024, 5, 9), false, QString()}));
-    const QString file = w.f.db.path() + "/PDF/CREDITNOTES/cred1043.pdf";
-    QVERIFY(QFile::remove(file));
-    w.f.session.invoiceStatusSwitches[7] = true;
-
-    w.prompt.handleModal([&](QDialog *dialog) {
-        dialog->show();
-        w.press(dialog, "btnUpdatePdf");
-        return dialog->result();
-    });
-    QCOMPARE(openCreditNoteWindow(&w.credit, &w.amend, w.f.session, &w.f.cm()),
-             int(QDialog::Accepted));
-    QCOMPARE(w.prompt.calls.first().window, QStringLiteral("TFormCreditEdit"));
-    QVERIFY(QFile::exists(file));
-
-    QVERIFY(w.amend.prepare());
-    w.amend.show();
-    auto *revert = w.control<QPushButton>(&w.amend, "btnRevert");
-    auto *update = w.control<QPushButton>(&w.amend, "btnUpdatePdf");
-    QVERIFY(!revert->isVisible());
-    QVERIFY(update->isVisible());
-    w.control<QCheckBox>(&w.amend, "cbRevert")->setChecked(true);
-    QVERIFY(revert->isVisible());
-    QVERIFY(!update->isVisible());
-    w.prompt.clear();
-    w.press(&w.amend, "btnRevert"); // answered No
-    QCOMPARE(w.prompt.messages(), QStringList{"Reverse Credit Note: Are You Sure?"});
-    QVERIFY(w.amend.isVisible());
-    QCOMPARE(w.f.db.scalar("SELECT InvCancelledYN FROM invoices").toInt(), 1);
-    w.prompt.answer(Answer::Yes);
-    w.press(&w.amend, "btnRevert");
-    QVERIFY(!w.amend.isVisible());
-    QCOMPARE(w.f.db.scalar("SELECT InvCancelledYN || InvPaidYN || InvPaidMethodID FROM invoices")
-                 .toString(),
-             QStringLiteral("00-1"));
-    QVERIFY(!QFile::exists(file));
 }
 
 QTEST_MAIN(TestLatePaymentWindows)
