@@ -21,6 +21,8 @@
 #include "customers/extraemailsdialog.h"
 #include "data/checktables.h"
 #include "data/datacheckdialog.h"
+#include "documents/creditnotedialogs.h"
+#include "documents/latepaymentdialog.h"
 #include "ui/scriptedprompt.h"
 
 #include <QApplication>
@@ -150,6 +152,10 @@ void TestStartup::startsOnAFreshWorkspace()
                 {held.groupDelete, "TFormDeleteEvent"},
                 {held.eventLink, "TformEventLink"},
                 {held.invoicedEvent, "TformAppointment"}};
+    // The late-payment and credit-note windows.
+    windows += {{held.latePayment, "TformEditLateInvoice"},
+                {held.creditNote, "TformCredit"},
+                {held.creditNoteAmend, "TFormCreditEdit"}};
     QCOMPARE(windows.size(), startup.createdWindows().size() - 2);
     for (const auto &[window, key] : windows) {
         QVERIFY2(window, qPrintable(key));
