@@ -16,6 +16,8 @@
 #include "data/clock.h"
 #include "data/datamodule.h"
 #include "invoicing/invoiceeditdialog.h"
+#include "documents/creditnotedialogs.h"
+#include "documents/latepaymentdialog.h"
 #include "settings/settingspage.h"
 #include "ui/prompt.h"
 
@@ -102,6 +104,14 @@ QObject *createEditInvoice(StartupContext &context)
                 new InvoiceEditDialog(context.data, main->session(), context.startDirectory, main));
 }
 
+// A window of the data module and the session, owned by the main window.
+template <class Window, QPointer<Window> AppWindows::*Slot>
+QObject *createSessionWindow(StartupContext &context)
+{
+    MainWindow *main = context.mainWindow;
+    return held(context, Slot, new Window(context.data, main->session(), main));
+}
+
 // The Appointments Editor page, following the main window's creation steps,
 // planner hours and entry.
 void installAppointmentsPage(MainWindow &mainWindow, StartupContext &context)
@@ -165,14 +175,16 @@ QList<StartupWindow> startupWindows()
         {15, QStringLiteral("TMainForm"), createMainForm},
         {15, QStringLiteral("TFormEmailExtras"),
          createWindow<ExtraEmailsDialog, &AppWindows::extraEmails>},
-        {15, QStringLiteral("TFormCreditEdit"), {}},
+        {15, QStringLiteral("TFormCreditEdit"),
+         createSessionWindow<CreditNoteAmendDialog, &AppWindows::creditNoteAmend>},
         {20, QStringLiteral("TformInvoiceReport"), {}},
         {20, QStringLiteral("TformInvoiceReport1"), {}},
         {20, QStringLiteral("TformInvoiceReport2"), {}},
         {20, QStringLiteral("TformInvoiceReport4"), {}},
         {25, QStringLiteral("TFormPrintOut"), createFormPrintOut},
         {25, QStringLiteral("TFormCreditNote"), {}},
-        {25, QStringLiteral("TformCredit"), {}},
+        {25, QStringLiteral("TformCredit"),
+         createSessionWindow<CreditNoteDialog, &AppWindows::creditNote>},
         {30, QStringLiteral("TFormTerms"), {}},
         {30, QStringLiteral("TFormEmailOptions"), {}},
         {30, QStringLiteral("TFormNonInvoiceEvent"), StartupBooking::createNonInvoiceEvent},
@@ -195,7 +207,8 @@ QList<StartupWindow> startupWindows()
         {70, QStringLiteral("TFormEmailing"), {}},
         {70, QStringLiteral("TformCustomer"), createWindow<CustomerDialog, &AppWindows::customer>},
         {75, QStringLiteral("TFormEventInvoice"), {}},
-        {75, QStringLiteral("TformEditLateInvoice"), {}},
+        {75, QStringLiteral("TformEditLateInvoice"),
+         createSessionWindow<LatePaymentDialog, &AppWindows::latePayment>},
         {80, QStringLiteral("TformInvoiceSettings"), {}},
         {80, QStringLiteral("TFormQRprinting"), createFormQRprinting},
         {85, QStringLiteral("TAboutBox"), createAboutBox},

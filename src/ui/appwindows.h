@@ -6,6 +6,8 @@
 class AboutDialog;
 class BookingDefaultsDialog;
 class BookingHistoryDialog;
+class CreditNoteAmendDialog;
+class CreditNoteDialog;
 class CustomerDialog;
 class CustomerSearchDialog;
 class EventEditDialog;
@@ -16,6 +18,7 @@ class EventsListingPreview;
 class ExtraEmailsDialog;
 class InvoiceEditDialog;
 class InvoicedEventDialog;
+class LatePaymentDialog;
 class LocationChooserDialog;
 class NonInvoiceEventDialog;
 class PaletteDialog;
@@ -44,6 +47,9 @@ struct AppWindows
     QPointer<AboutDialog> about;                     // "TAboutBox"
     QPointer<InvoicedEventDialog> invoicedEvent;     // "TformAppointment"
     QPointer<InvoiceEditDialog> invoiceEdit;         // "TformEditInvoice"
+    QPointer<LatePaymentDialog> latePayment;         // "TformEditLateInvoice"
+    QPointer<CreditNoteDialog> creditNote;           // "TformCredit"
+    QPointer<CreditNoteAmendDialog> creditNoteAmend; // "TFormCreditEdit"
 };
 
 // The window of a slot, for a caller about to open it. Every slot is filled

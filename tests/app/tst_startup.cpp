@@ -22,6 +22,8 @@
 #include "data/checktables.h"
 #include "data/datacheckdialog.h"
 #include "invoicing/invoiceeditdialog.h"
+#include "documents/creditnotedialogs.h"
+#include "documents/latepaymentdialog.h"
 #include "ui/scriptedprompt.h"
 
 #include <QApplication>
@@ -153,6 +155,10 @@ void TestStartup::startsOnAFreshWorkspace()
                 {held.invoicedEvent, "TformAppointment"}};
     // The invoice windows.
     windows += {{held.invoiceEdit, "TformEditInvoice"}};
+    // The late-payment and credit-note windows.
+    windows += {{held.latePayment, "TformEditLateInvoice"},
+                {held.creditNote, "TformCredit"},
+                {held.creditNoteAmend, "TFormCreditEdit"}};
     QCOMPARE(windows.size(), startup.createdWindows().size() - 2);
     for (const auto &[window, key] : windows) {
         QVERIFY2(window, qPrintable(key));
