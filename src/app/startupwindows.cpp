@@ -15,6 +15,8 @@
 #include "customers/extraemailsdialog.h"
 #include "data/clock.h"
 #include "data/datamodule.h"
+#include "invoicing/createinvoicedialog.h"
+#include "invoicing/invoicedeletedialog.h"
 #include "settings/settingspage.h"
 #include "ui/prompt.h"
 
@@ -85,6 +87,15 @@ QObject *createFormPrintOut(StartupContext &context)
             planner, &PlannerPage::printRequested, printOut,
             [printOut](const QDate &from, const QDate &to) { printOut->showPrintOut(from, to); });
     return held(context, &AppWindows::printOut, printOut);
+}
+
+// The invoice creation window, which reads the start directory and the
+// invoice flags of the session.
+QObject *createFormEventInvoice(StartupContext &context)
+{
+    MainWindow *main = context.mainWindow;
+    return held(context, &AppWindows::createInvoice,
+                new CreateInvoiceDialog(context.data, main->session(), main));
 }
 
 QObject *createFormQRprinting(StartupContext &context)
@@ -179,12 +190,13 @@ QList<StartupWindow> startupWindows()
         {50, QStringLiteral("TFormColorCombo"), createColorCombo},
         {55, QStringLiteral("TformEventLink"), StartupBooking::createEventLink},
         {55, QStringLiteral("TFormResource"), createFormResource},
-        {60, QStringLiteral("TFormDeleteInvoice"), {}},
+        {60, QStringLiteral("TFormDeleteInvoice"),
+         createWindow<InvoiceDeleteDialog, &AppWindows::invoiceDelete>},
         {65, QStringLiteral("TformEditInvoice"), {}},
         {65, QStringLiteral("TFormSearchInvoice"), {}},
         {70, QStringLiteral("TFormEmailing"), {}},
         {70, QStringLiteral("TformCustomer"), createWindow<CustomerDialog, &AppWindows::customer>},
-        {75, QStringLiteral("TFormEventInvoice"), {}},
+        {75, QStringLiteral("TFormEventInvoice"), createFormEventInvoice},
         {75, QStringLiteral("TformEditLateInvoice"), {}},
         {80, QStringLiteral("TformInvoiceSettings"), {}},
         {80, QStringLiteral("TFormQRprinting"), createFormQRprinting},

@@ -6,6 +6,7 @@
 class AboutDialog;
 class BookingDefaultsDialog;
 class BookingHistoryDialog;
+class CreateInvoiceDialog;
 class CustomerDialog;
 class CustomerSearchDialog;
 class EventEditDialog;
@@ -14,6 +15,7 @@ class EventLinkDialog;
 class EventTypeDialog;
 class EventsListingPreview;
 class ExtraEmailsDialog;
+class InvoiceDeleteDialog;
 class InvoicedEventDialog;
 class LocationChooserDialog;
 class NonInvoiceEventDialog;
@@ -38,7 +40,9 @@ struct AppWindows
     QPointer<PaletteDialog> palette;                 // "TFormColorCombo"
     QPointer<EventLinkDialog> eventLink;             // "TformEventLink"
     QPointer<LocationChooserDialog> locationChooser; // "TFormResource"
+    QPointer<InvoiceDeleteDialog> invoiceDelete;     // "TFormDeleteInvoice"
     QPointer<CustomerDialog> customer;               // "TformCustomer"
+    QPointer<CreateInvoiceDialog> createInvoice;     // "TFormEventInvoice"
     QPointer<EventsListingPreview> eventsListing;    // "TFormQRprinting"
     QPointer<AboutDialog> about;                     // "TAboutBox"
     QPointer<InvoicedEventDialog> invoicedEvent;     // "TformAppointment"
