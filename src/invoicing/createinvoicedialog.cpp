@@ -24,15 +24,20 @@ CreateInvoiceDialog::CreateInvoiceDialog(DataModule *data, SessionState *session
 
     related = new RecordListModel(cm->eventGroup(), this);
     const QLocale locale;
-    related->setColumns({{QStringLiteral("Date / Time"), QStringLiteral("starttime"), {},
+    related->setColumns({{QStringLiteral("Date / Time"),
+                          QStringLiteral("starttime"),
+                          {},
                           Qt::AlignLeft | Qt::AlignVCenter,
                           [locale](const QVariant &v) {
-                              return v.isNull() ? QString()
-                                                : locale.toString(v.toDateTime(),
-                                                                  QLocale::ShortFormat);
+                              return v.isNull()
+                                         ? QString()
+                                         : locale.toString(v.toDateTime(), QLocale::ShortFormat);
                           }},
-                         {QStringLiteral("Notes"), QStringLiteral("notesextra"), {},
-                          Qt::AlignLeft | Qt::AlignVCenter, {}}});
+                         {QStringLiteral("Notes"),
+                          QStringLiteral("notesextra"),
+                          {},
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          {}}});
     RecordListView::attach(ui->gridEvents, related);
     ui->gridEvents->horizontalHeader()->setStretchLastSection(true);
 
@@ -120,10 +125,8 @@ void CreateInvoiceDialog::btnCreateInvoiceClick()
         Prompts::error(InvoiceCreation::errorCountMessage(errors));
         return;
     }
-    const InvoiceCreation::Stored stored =
-        InvoiceCreation::store(*cm, group, in, [](const QString &question) {
-            return Prompts::confirm(question);
-        });
+    const InvoiceCreation::Stored stored = InvoiceCreation::store(
+        *cm, group, in, [](const QString &question) { return Prompts::confirm(question); });
     for (const QString &message : stored.messages)
         Prompts::error(message);
     if (!stored.stored)

@@ -50,7 +50,9 @@ Outcome gather(DataModule &data, const QString &barcode, bool vatApplies, EventG
     g.barcode = barcode;
     g.count = q->recordCount();
     q->first();
-    auto text = [q](const char *column) { return q->field(QString::fromLatin1(column)).toString(); };
+    auto text = [q](const char *column) {
+        return q->field(QString::fromLatin1(column)).toString();
+    };
     g.subject = text("subject");
     g.customerName = text("businessname");
     g.venue = text("venue");
@@ -91,8 +93,9 @@ int paymentTerm(DataModule &data)
 QString proposedNumber(DataModule &data)
 {
     Table *settings = openSettings(data);
-    const qint64 counter =
-        settings->isEmpty() ? 0 : settings->field(QStringLiteral("InvoiceNumberSaved")).toLongLong();
+    const qint64 counter = settings->isEmpty()
+                               ? 0
+                               : settings->field(QStringLiteral("InvoiceNumberSaved")).toLongLong();
     return InvoiceNumbering::proposedNumber(counter);
 }
 
@@ -119,11 +122,10 @@ int countErrors(const Input &input)
 
 QString errorCountMessage(int errors)
 {
-    const QString count = errors == 1
-                              ? QStringLiteral(" is ") + QString::number(errors) +
-                                    QStringLiteral(" error.")
-                              : QStringLiteral(" are ") + QString::number(errors) +
-                                    QStringLiteral(" errors.");
+    const QString count =
+        errors == 1
+            ? QStringLiteral(" is ") + QString::number(errors) + QStringLiteral(" error.")
+            : QStringLiteral(" are ") + QString::number(errors) + QStringLiteral(" errors.");
     return QStringLiteral("There") + count + QStringLiteral("\r") +
            QStringLiteral("Please correct and try again");
 }
@@ -199,8 +201,8 @@ Stored store(DataModule &data, const EventGroup &group, const Input &input,
     return result;
 }
 
-QString writeDocument(DataModule &data, const QString &startDirectory,
-                      const InvoiceRecord &invoice, bool paid)
+QString writeDocument(DataModule &data, const QString &startDirectory, const InvoiceRecord &invoice,
+                      bool paid)
 {
     NamedQuery *details = data.invoiceDetails();
     details->close();

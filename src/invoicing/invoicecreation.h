@@ -60,7 +60,8 @@ inline const QString GroupEmpty =
     QStringLiteral("An error occurred while\rdisplaying the event [L2095]");
 inline const QString PrepareFailed =
     QStringLiteral("An error occurred while\rdisplaying the event information");
-inline const QString InsertFailed = QStringLiteral("Error inserting the new invoice data [EI245:61]");
+inline const QString InsertFailed =
+    QStringLiteral("Error inserting the new invoice data [EI245:61]");
 inline const QString EventsNotFound = QStringLiteral("Error updating the event INVOICERAISED flag");
 inline const QString NotFoundAgain = QStringLiteral("No Invoice Data - Invoice Number Error");
 inline const QString PdfFailed =
@@ -110,7 +111,7 @@ Stored store(DataModule &data, const EventGroup &group, const Input &input,
 
 // Writes the stored invoice's PDF under the start directory, with the paid
 // stamp when paid; the message to show when it cannot (empty when written).
-QString writeDocument(DataModule &data, const QString &startDirectory,
-                      const InvoiceRecord &invoice, bool paid);
+QString writeDocument(DataModule &data, const QString &startDirectory, const InvoiceRecord &invoice,
+                      bool paid);
 
 } // namespace InvoiceCreation

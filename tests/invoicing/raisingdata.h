@@ -61,8 +61,8 @@ public:
 
     void registerForVat(const QString &rate = QStringLiteral("17.5"))
     {
-        QVERIFY(db.exec("UPDATE settings SET VATregNumber = 'GB 123 4567 89', VATRate = ?",
-                        {rate}));
+        QVERIFY(
+            db.exec("UPDATE settings SET VATregNumber = 'GB 123 4567 89', VATRate = ?", {rate}));
         data->settings()->refresh();
     }
 

@@ -244,8 +244,8 @@ void TestInvoiceCreation::counterAfterStoring()
             inPlace = d.data->invoices()->field("InvNumber").toString();
             return yes;
         });
-    QCOMPARE(questions, asked ? QStringList{InvoiceNumbering::lowerNumberQuestion()}
-                              : QStringList());
+    QCOMPARE(questions,
+             asked ? QStringList{InvoiceNumbering::lowerNumberQuestion()} : QStringList());
     // The invoice is in place when the question comes.
     QCOMPARE(inPlace, asked ? number : QString());
     QVERIFY(stored.stored);
