@@ -21,6 +21,8 @@
 #include "customers/extraemailsdialog.h"
 #include "data/checktables.h"
 #include "data/datacheckdialog.h"
+#include "invoicing/createinvoicedialog.h"
+#include "invoicing/invoicedeletedialog.h"
 #include "ui/scriptedprompt.h"
 
 #include <QApplication>
@@ -150,6 +152,9 @@ void TestStartup::startsOnAFreshWorkspace()
                 {held.groupDelete, "TFormDeleteEvent"},
                 {held.eventLink, "TformEventLink"},
                 {held.invoicedEvent, "TformAppointment"}};
+    // The invoice creation and deletion windows.
+    windows +=
+        {{held.createInvoice, "TFormEventInvoice"}, {held.invoiceDelete, "TFormDeleteInvoice"}};
     QCOMPARE(windows.size(), startup.createdWindows().size() - 2);
     for (const auto &[window, key] : windows) {
         QVERIFY2(window, qPrintable(key));
