@@ -160,7 +160,6 @@ Stored store(DataModule &data, const EventGroup &group, const Input &input,
              const std::function<bool(const QString &)> &confirm)
 {
     Stored result;
-    data.eventGroup()->close();
     Table *invoices = data.invoices();
     Table *settings = openSettings(data);
     if (!invoices->isOpen() && !invoices->open()) {
@@ -196,6 +195,7 @@ Stored store(DataModule &data, const EventGroup &group, const Input &input,
         result.messages = QStringList{InsertFailed};
         return result;
     }
+    data.eventGroup()->close();
     result.stored = true;
     result.invoice = invoice;
     return result;

@@ -105,7 +105,8 @@ struct Stored
 // is not above it) and marks every event of the group invoiced, as one unit:
 // when the store refuses any of them nothing is kept and the result carries
 // InsertFailed alone. Events no longer found are skipped and reported once.
-// The group query is closed.
+// The group query is closed once the invoice is stored; a refused store
+// leaves the window's list as it was.
 Stored store(DataModule &data, const EventGroup &group, const Input &input,
              const std::function<bool(const QString &question)> &confirm);
 

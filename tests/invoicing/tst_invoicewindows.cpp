@@ -394,12 +394,14 @@ void TestInvoiceWindows::refusedStoreKeepsWindowOpen()
         QCOMPARE(w.d.counter(), 120);
         QCOMPARE(w.d.uninvoiced(), 2);
         QVERIFY(!QFile::exists(w.d.pdfPath("120")));
+        QCOMPARE(w.field<QTableView>("gridEvents")->model()->rowCount(), 3);
         w.press(&w.create, "btnCancelEventInvForm");
     });
     QCOMPARE(result, int(QDialog::Rejected));
     QVERIFY(w.d.session.invoicesPageOpen);
     QCOMPARE(created.size(), 0);
     QCOMPARE(uninvoiced.size(), 1);
+    QVERIFY(!w.d.data->eventGroup()->isOpen());
 }
 
 void TestInvoiceWindows::pdfFailureKeepsTheInvoice()
