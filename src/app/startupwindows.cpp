@@ -15,9 +15,11 @@
 #include "customers/extraemailsdialog.h"
 #include "data/clock.h"
 #include "data/datamodule.h"
-#include "invoicing/invoiceeditdialog.h"
 #include "documents/creditnotedialogs.h"
 #include "documents/latepaymentdialog.h"
+#include "invoicing/createinvoicedialog.h"
+#include "invoicing/invoicedeletedialog.h"
+#include "invoicing/invoiceeditdialog.h"
 #include "settings/settingspage.h"
 #include "ui/prompt.h"
 
@@ -88,6 +90,15 @@ QObject *createFormPrintOut(StartupContext &context)
             planner, &PlannerPage::printRequested, printOut,
             [printOut](const QDate &from, const QDate &to) { printOut->showPrintOut(from, to); });
     return held(context, &AppWindows::printOut, printOut);
+}
+
+// The invoice creation window, which reads the start directory and the
+// invoice flags of the session.
+QObject *createFormEventInvoice(StartupContext &context)
+{
+    MainWindow *main = context.mainWindow;
+    return held(context, &AppWindows::createInvoice,
+                new CreateInvoiceDialog(context.data, main->session(), main));
 }
 
 QObject *createFormQRprinting(StartupContext &context)
@@ -201,12 +212,13 @@ QList<StartupWindow> startupWindows()
         {50, QStringLiteral("TFormColorCombo"), createColorCombo},
         {55, QStringLiteral("TformEventLink"), StartupBooking::createEventLink},
         {55, QStringLiteral("TFormResource"), createFormResource},
-        {60, QStringLiteral("TFormDeleteInvoice"), {}},
+        {60, QStringLiteral("TFormDeleteInvoice"),
+         createWindow<InvoiceDeleteDialog, &AppWindows::invoiceDelete>},
         {65, QStringLiteral("TformEditInvoice"), createEditInvoice},
         {65, QStringLiteral("TFormSearchInvoice"), {}},
         {70, QStringLiteral("TFormEmailing"), {}},
         {70, QStringLiteral("TformCustomer"), createWindow<CustomerDialog, &AppWindows::customer>},
-        {75, QStringLiteral("TFormEventInvoice"), {}},
+        {75, QStringLiteral("TFormEventInvoice"), createFormEventInvoice},
         {75, QStringLiteral("TformEditLateInvoice"),
          createSessionWindow<LatePaymentDialog, &AppWindows::latePayment>},
         {80, QStringLiteral("TformInvoiceSettings"), {}},

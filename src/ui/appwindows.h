@@ -8,6 +8,7 @@ class BookingDefaultsDialog;
 class BookingHistoryDialog;
 class CreditNoteAmendDialog;
 class CreditNoteDialog;
+class CreateInvoiceDialog;
 class CustomerDialog;
 class CustomerSearchDialog;
 class EventEditDialog;
@@ -17,6 +18,7 @@ class EventTypeDialog;
 class EventsListingPreview;
 class ExtraEmailsDialog;
 class InvoiceEditDialog;
+class InvoiceDeleteDialog;
 class InvoicedEventDialog;
 class LatePaymentDialog;
 class LocationChooserDialog;
@@ -42,7 +44,9 @@ struct AppWindows
     QPointer<PaletteDialog> palette;                 // "TFormColorCombo"
     QPointer<EventLinkDialog> eventLink;             // "TformEventLink"
     QPointer<LocationChooserDialog> locationChooser; // "TFormResource"
+    QPointer<InvoiceDeleteDialog> invoiceDelete;     // "TFormDeleteInvoice"
     QPointer<CustomerDialog> customer;               // "TformCustomer"
+    QPointer<CreateInvoiceDialog> createInvoice;     // "TFormEventInvoice"
     QPointer<EventsListingPreview> eventsListing;    // "TFormQRprinting"
     QPointer<AboutDialog> about;                     // "TAboutBox"
     QPointer<InvoicedEventDialog> invoicedEvent;     // "TformAppointment"

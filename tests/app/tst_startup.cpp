@@ -21,9 +21,11 @@
 #include "customers/extraemailsdialog.h"
 #include "data/checktables.h"
 #include "data/datacheckdialog.h"
-#include "invoicing/invoiceeditdialog.h"
 #include "documents/creditnotedialogs.h"
 #include "documents/latepaymentdialog.h"
+#include "invoicing/createinvoicedialog.h"
+#include "invoicing/invoicedeletedialog.h"
+#include "invoicing/invoiceeditdialog.h"
 #include "ui/scriptedprompt.h"
 
 #include <QApplication>
@@ -159,6 +161,9 @@ void TestStartup::startsOnAFreshWorkspace()
     windows += {{held.latePayment, "TformEditLateInvoice"},
                 {held.creditNote, "TformCredit"},
                 {held.creditNoteAmend, "TFormCreditEdit"}};
+    // The invoice creation and deletion windows.
+    windows +=
+        {{held.createInvoice, "TFormEventInvoice"}, {held.invoiceDelete, "TFormDeleteInvoice"}};
     QCOMPARE(windows.size(), startup.createdWindows().size() - 2);
     for (const auto &[window, key] : windows) {
         QVERIFY2(window, qPrintable(key));

@@ -1,0 +1,55 @@
+#include "invoicing/invoicedeletion.h"
+
+#include "data/datamodule.h"
+#include "data/transactionguard.h"
+#include "invoicing/eventcursor.h"
+
+#include <QStringList>
+
+namespace InvoiceDeletion {
+
+namespace {
+
+QStringList groupKeys(DataModule &data, const QString &barcode)
+{
+    NamedQuery *q = data.eventGroup();
+    q->close();
+    q->setParam(QStringLiteral("bc"), barcode);
+    QStringList keys;
+    if (q->open())
+        for (int row = 0; row < q->recordCount(); ++row)
+            keys << q->fieldAt(row, QStringLiteral("plannerkey")).toString();
+    q->close();
+    return keys;
+}
+
+} // namespace
+
+Outcome deleteCurrent(DataModule &data, Mode mode)
+{
+    Table *invoices = data.invoices();
+    if (!invoices->isOpen() || invoices->isEmpty())
+        return Outcome::failure(NoInvoices);
+    const QStringList keys =
+        groupKeys(data, invoices->field(QStringLiteral("InvBarCode")).toString());
+    if (keys.isEmpty())
+        return Outcome::failure(GroupEmpty);
+
+    TransactionGuard guard(data);
+    if (!guard.isActive() || !invoices->remove())
+        return Outcome::failure(InvoiceNotDeleted);
+    for (const QString &key : keys) {
+        EventCursor event(data, key);
+        if (!event.found())
+            continue;
+        if (mode == Mode::DeleteEvents && !event.remove())
+            return Outcome::failure(EventsNotDeleted); // the guard undoes it all
+        if (mode == Mode::ReturnEvents && !event.markNotInvoiced())
+            return Outcome::failure(EventsNotReturned);
+    }
+    if (!guard.commit())
+        return Outcome::failure(InvoiceNotDeleted);
+    return Outcome::success();
+}
+
+} // namespace InvoiceDeletion

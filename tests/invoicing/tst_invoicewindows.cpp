@@ -1,0 +1,585 @@
+#include "invoicing/createinvoicedialog.h"
+#include "invoicing/invoicecreation.h"
+#include "invoicing/invoicedeletedialog.h"
+#include "invoicing/invoicedeletion.h"
+#include "invoicing/invoicenumbering.h"
+#include "pdfreadback.h"
+#include "raisingdata.h"
+#include "ui/scriptedprompt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QtTest>
+
+#include <functional>
+
+Q_DECLARE_METATYPE(Answer)
+
+namespace {
+
+// The two windows on the raising test database, with the scripted prompt.
+struct Windows
+{
+    RaisingData d;
+    ScriptedPrompt prompt;
+    CreateInvoiceDialog create{d.data.get(), &d.session};
+    InvoiceDeleteDialog remove{d.data.get()};
+
+    Windows() { Prompts::install(&prompt); }
+    ~Windows() { Prompts::install(nullptr); }
+
+    template <class T> T *in(QWidget *window, const char *name)
+    {
+        T *found = window->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    template <class T> T *field(const char *name) { return in<T>(&create, name); }
+    void press(QWidget *window, const char *name)
+    {
+        QTest::mouseClick(in<QPushButton>(window, name), Qt::LeftButton);
+    }
+    // Shows the window modally through the prompt and runs the steps while it
+    // is open; the window's result.
+    int run(QDialog *window, const std::function<void()> &steps)
+    {
+        prompt.handleModal([steps](QDialog *dialog) {
+            dialog->show();
+            steps();
+            dialog->hide();
+            return dialog->result();
+        });
+        return Prompts::showModal(window);
+    }
+    // Prepares the creation window for the group and runs the steps in it.
+    int raise(const std::function<void()> &steps,
+              const QString &barcode = QStringLiteral("11111111"))
+    {
+        if (!create.prepare(barcode))
+            qFatal("the creation window could not be prepared");
+        return run(&create, steps);
+    }
+    // Stores invoice 120 of the group without the window.
+    void storeInvoice()
+    {
+        InvoiceCreation::EventGroup group;
+        QVERIFY(InvoiceCreation::gather(*d.data, "11111111", false, &group));
+        InvoiceCreation::Input in;
+        in.number = "120";
+        in.invoiceDate = in.overdueDate = QDate(2024, 9, 2);
+        QVERIFY(InvoiceCreation::store(*d.data, group, in, [](const QString &) {
+                    return true;
+                }).stored);
+    }
+};
+
+} // namespace
+
+class TestInvoiceWindows : public QObject
+{
+    Q_OBJECT
+private slots:
+    void creationWindowNamesAndDefaults();
+    void vatLineFollowsRegistration_data();
+    void vatLineFollowsRegistration();
+    void invoiceDateMovesTheDueDate();
+    void panelsFollowTheChoices();
+    void inputErrorsStoreNothing_data();
+    void inputErrorsStoreNothing();
+    void createStoresAndWritesThePdf_data();
+    void createStoresAndWritesThePdf();
+    void numberTyped_data();
+    void numberTyped();
+    void preparingRefused_data();
+    void preparingRefused();
+    void refusedStoreKeepsWindowOpen();
+    void pdfFailureKeepsTheInvoice();
+    void cancelStoresNothing_data();
+    void cancelStoresNothing();
+
+    void deleteWindowNamesAndRememberedChoice();
+    void noInvoicesToDelete();
+    void deleteBothWays_data();
+    void deleteBothWays();
+    void deleteChangesNothing_data();
+    void deleteChangesNothing();
+};
+
+void TestInvoiceWindows::creationWindowNamesAndDefaults()
+{
+    Windows w;
+    QVERIFY(w.create.prepare("11111111"));
+    QVERIFY(!w.d.session.invoicesPageOpen);
+    QCOMPARE(w.create.objectName(), QStringLiteral("TFormEventInvoice"));
+    QCOMPARE(w.create.windowTitle(), QStringLiteral("EVENT INVOICING"));
+    const QList<std::pair<const char *, QString>> hints = {
+        {"eventinvnumber", "this is the invoice number"},
+        {"invoicedate", "select the invoice date"},
+        {"overduedate", "select the invoice overdue date"},
+        {"cbDelInvoice", "check to enter delivery date"},
+        {"eventdelmethod", "select type of delivery"},
+        {"eventInvPaid", "has the invoice\r\nbeen paid?"},
+        {"eventInvMethod", "select type of payment"},
+        {"gridEvents", "display all events that will\r\nbe included on this invoice"},
+        {"btnCreateInvoice", "create the invoice"},
+        {"btnCancelEventInvForm", "cancel the event invoicing form"}};
+    for (const auto &[name, hint] : hints)
+        QCOMPARE(w.field<QWidget>(name)->toolTip(), hint);
+    QVERIFY(w.field<QPushButton>("btnCancelEventInvForm")->isDefault());
+    QVERIFY(!w.field<QPushButton>("btnCreateInvoice")->isDefault());
+
+    // The newest event of the group, read-only.
+    const QList<std::pair<const char *, QString>> facts = {
+        {"edSubject", "YOGA K3"}, {"edCustomer", "JONES LTD"}, {"edVenue", "HALL"},
+        {"edNotes", "MATS K3"},   {"edDuration", "60"},        {"edDateTime", "02/12/2024 10:00"}};
+    for (const auto &[name, text] : facts) {
+        QCOMPARE(w.field<QLineEdit>(name)->text(), text);
+        QVERIFY(w.field<QLineEdit>(name)->isReadOnly());
+    }
+    QCOMPARE(w.field<QLabel>("lbleventstotal")->text(), QStringLiteral("3"));
+    QCOMPARE(w.field<QLabel>("lblInvoiceCost")->text(), Money::fromCount(596000).formatted());
+    QCOMPARE(w.field<QLabel>("lblInvoiceExpenses")->text(), Money::fromCount(35000).formatted());
+    QCOMPARE(w.field<QTableView>("gridEvents")->model()->rowCount(), 3);
+
+    QCOMPARE(w.field<QLineEdit>("eventinvnumber")->text(), QStringLiteral("120"));
+    QCOMPARE(w.field<QLineEdit>("eventinvnumber")->maxLength(), 16);
+    QCOMPARE(w.field<QDateEdit>("invoicedate")->date(), QDate(2024, 9, 2));
+    QCOMPARE(w.field<QDateEdit>("overduedate")->date(), QDate(2024, 10, 2));
+    QVERIFY(!w.field<QCheckBox>("cbDelInvoice")->isChecked());
+    QCOMPARE(w.field<QDateEdit>("eventdeldate")->date(), QDate(2024, 9, 2));
+    QCOMPARE(w.field<QComboBox>("eventdelmethod")->currentText(), QStringLiteral("REGULAR POST"));
+    QCOMPARE(w.field<QComboBox>("eventInvPaid")->currentText(), QStringLiteral("NO"));
+    QCOMPARE(w.field<QDateEdit>("eventPaidDate")->date(), QDate(2024, 9, 2));
+    QCOMPARE(w.field<QComboBox>("eventInvMethod")->currentText(), QStringLiteral("CASH"));
+    QComboBox *methods = w.field<QComboBox>("eventInvMethod");
+    QCOMPARE(methods->count(), 5);
+    QCOMPARE(methods->itemText(4), QStringLiteral("CREDIT NOTE"));
+    QVERIFY(w.field<QWidget>("pnlDelivery")->isHidden());
+    QVERIFY(w.field<QWidget>("pnlPaid")->isHidden());
+}
+
+void TestInvoiceWindows::vatLineFollowsRegistration_data()
+{
+    QTest::addColumn<bool>("registered");
+    QTest::addColumn<qint64>("vat");
+    QTest::newRow("no registration number") << false << qint64(0);
+    QTest::newRow("registered at 17.5") << true << qint64(110400);
+}
+
+void TestInvoiceWindows::vatLineFollowsRegistration()
+{
+    QFETCH(bool, registered);
+    QFETCH(qint64, vat);
+    Windows w;
+    if (registered)
+        w.d.registerForVat();
+    w.raise([&] {
+        QCOMPARE(w.field<QLabel>("lblVATCaption")->isVisible(), registered);
+        QCOMPARE(w.field<QLabel>("lblInvoiceVAT")->isVisible(), registered);
+        if (registered)
+            QCOMPARE(w.field<QLabel>("lblInvoiceVAT")->text(), Money::fromCount(vat).formatted());
+        w.press(&w.create, "btnCreateInvoice");
+    });
+    QCOMPARE(w.d.session.vatRegistered(), registered);
+    QCOMPARE(w.d.db.scalar("SELECT InvVATTotal FROM invoices").toLongLong(), vat);
+}
+
+void TestInvoiceWindows::invoiceDateMovesTheDueDate()
+{
+    Windows w;
+    w.raise([&] {
+        w.field<QDateEdit>("invoicedate")->setDate(QDate(2024, 3, 10));
+        QCOMPARE(w.field<QDateEdit>("overduedate")->date(), QDate(2024, 4, 9));
+        w.field<QDateEdit>("overduedate")->setDate(QDate(2024, 5, 1));
+        w.press(&w.create, "btnCreateInvoice");
+    });
+    QCOMPARE(w.d.db.scalar("SELECT InvDate FROM invoices").toString(),
+             QStringLiteral("2024-03-10"));
+    QCOMPARE(w.d.db.scalar("SELECT InvOverdueDate FROM invoices").toString(),
+             QStringLiteral("2024-05-01"));
+}
+
+void TestInvoiceWindows::panelsFollowTheChoices()
+{
+    Windows w;
+    w.raise([&] {
+        QWidget *delivery = w.field<QWidget>("pnlDelivery");
+        QWidget *paid = w.field<QWidget>("pnlPaid");
+        QVERIFY(!delivery->isVisible() && !paid->isVisible());
+        QTest::mouseClick(w.field<QCheckBox>("cbDelInvoice"), Qt::LeftButton);
+        QVERIFY(delivery->isVisible());
+        w.field<QComboBox>("eventInvPaid")->setCurrentIndex(1);
+        QVERIFY(paid->isVisible());
+        w.field<QComboBox>("eventInvPaid")->setCurrentIndex(0);
+        QVERIFY(!paid->isVisible());
+        // A second click at once would be a double click: untick with the keyboard.
+        QTest::keyClick(w.field<QCheckBox>("cbDelInvoice"), Qt::Key_Space);
+        QVERIFY(!delivery->isVisible());
+    });
+}
+
+void TestInvoiceWindows::inputErrorsStoreNothing_data()
+{
+    QTest::addColumn<QDate>("paidDate");
+    QTest::addColumn<QDate>("deliveryDate");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("paid without delivery") << QDate(2024, 9, 2) << QDate(2024, 9, 2)
+                                           << "There is 1 error.\rPlease correct and try again";
+    QTest::newRow("paid before both dates, not delivered")
+        << QDate(2024, 8, 30) << QDate(2024, 9, 1)
+        << "There are 3 errors.\rPlease correct and try again";
+}
+
+void TestInvoiceWindows::inputErrorsStoreNothing()
+{
+    QFETCH(QDate, paidDate);
+    QFETCH(QDate, deliveryDate);
+    QFETCH(QString, message);
+    Windows w;
+    w.raise([&] {
+        w.field<QComboBox>("eventInvPaid")->setCurrentIndex(1);
+        w.field<QDateEdit>("eventPaidDate")->setDate(paidDate);
+        w.field<QDateEdit>("eventdeldate")->setDate(deliveryDate);
+        w.press(&w.create, "btnCreateInvoice");
+        QVERIFY(w.create.isVisible());
+    });
+    QCOMPARE(w.prompt.messages(), QStringList{message});
+    QCOMPARE(w.prompt.messageCalls().first().request.kind, MessageKind::Error);
+    QCOMPARE(w.d.db.count("invoices"), 0);
+    QCOMPARE(w.d.counter(), 120);
+    QCOMPARE(w.d.uninvoiced(), 2);
+}
+
+void TestInvoiceWindows::createStoresAndWritesThePdf_data()
+{
+    QTest::addColumn<bool>("paid");
+    QTest::newRow("unpaid") << false;
+    QTest::newRow("paid") << true;
+}
+
+void TestInvoiceWindows::createStoresAndWritesThePdf()
+{
+    QFETCH(bool, paid);
+    Windows w;
+    QSignalSpy created(&w.create, &CreateInvoiceDialog::invoiceCreated);
+    QSignalSpy uninvoiced(&w.create, &CreateInvoiceDialog::uninvoicedChanged);
+    const int result = w.raise([&] {
+        if (paid) {
+            QTest::mouseClick(w.field<QCheckBox>("cbDelInvoice"), Qt::LeftButton);
+            w.field<QComboBox>("eventdelmethod")->setCurrentIndex(1);
+            w.field<QComboBox>("eventInvPaid")->setCurrentIndex(1);
+            w.field<QComboBox>("eventInvMethod")->setCurrentIndex(2);
+        }
+        w.press(&w.create, "btnCreateInvoice");
+    });
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(w.prompt.messages(), QStringList());
+    QCOMPARE(created.size(), 1);
+    QCOMPARE(created.first().first().toString(), QStringLiteral("120"));
+    QCOMPARE(uninvoiced.size(), 1);
+    QVERIFY(w.d.session.invoicesPageOpen);
+    QCOMPARE(w.d.counter(), 121);
+    QCOMPARE(w.d.eventNumbers(), QStringList({"120", "120", "120"}));
+    const QVariantMap row = w.d.db.row("invoices");
+    QCOMPARE(row["InvPaidYN"].toBool(), paid);
+    QCOMPARE(row["InvPaidMethodID"].toInt(), paid ? 2 : -1);
+    QCOMPARE(row["InvDeliveryMethodID"].toInt(), paid ? 1 : -1);
+    QCOMPARE(w.d.data->invoices()->field("InvNumber").toString(), QStringLiteral("120"));
+
+    const QString text = PdfReadback::streamText(w.d.pdfPath("120"));
+    QVERIFY2(text.contains("Invoice Number:"), qPrintable(text));
+    QVERIFY(text.contains("120"));
+    QVERIFY(text.contains("JONES LTD"));
+    QCOMPARE(text.contains("PAID WITH"), paid);
+    QCOMPARE(text.contains("Pay within thirty days"), !paid);
+    // The window is ready for the next group.
+    QVERIFY(!w.field<QCheckBox>("cbDelInvoice")->isChecked());
+    QCOMPARE(w.field<QComboBox>("eventInvPaid")->currentIndex(), 0);
+}
+
+void TestInvoiceWindows::numberTyped_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QList<Answer>>("answers");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<qint64>("counter");
+    QTest::addColumn<bool>("stored");
+    const QString question = InvoiceNumbering::lowerNumberQuestion();
+    QTest::newRow("below the counter, Yes")
+        << "100" << QList<Answer>{Answer::Yes} << QStringList{question} << qint64(101) << true;
+    QTest::newRow("below the counter, No")
+        << "100" << QList<Answer>{Answer::No} << QStringList{question} << qint64(120) << true;
+    QTest::newRow("letters") << "A7" << QList<Answer>{}
+                             << QStringList{InvoiceNumbering::updateFailedMessage()} << qint64(120)
+                             << true;
+    QTest::newRow("path separator")
+        << "12\\3" << QList<Answer>{}
+        << QStringList{"There is 1 error.\rPlease correct and try again"} << qint64(120) << false;
+}
+
+void TestInvoiceWindows::numberTyped()
+{
+    QFETCH(QString, number);
+    QFETCH(QList<Answer>, answers);
+    QFETCH(QStringList, messages);
+    QFETCH(qint64, counter);
+    QFETCH(bool, stored);
+    Windows w;
+    for (Answer a : answers)
+        w.prompt.answer(a);
+    w.raise([&] {
+        QLineEdit *edit = w.field<QLineEdit>("eventinvnumber");
+        edit->clear();
+        QTest::keyClicks(edit, number);
+        w.press(&w.create, "btnCreateInvoice");
+    });
+    QCOMPARE(w.prompt.messages(), messages);
+    QCOMPARE(w.d.counter(), counter);
+    QCOMPARE(w.d.db.count("invoices", "InvNumber = ?", {number}), stored ? 1 : 0);
+    QCOMPARE(QFile::exists(w.d.pdfPath(number)), stored);
+    QCOMPARE(w.d.uninvoiced(), stored ? 0 : 2);
+}
+
+void TestInvoiceWindows::preparingRefused_data()
+{
+    QTest::addColumn<bool>("deleteCustomer");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("customer deleted")
+        << true << "An error occurred while\rdisplaying the event [L2095]";
+    QTest::newRow("VAT rate not a number")
+        << false << "An error occurred while\rdisplaying the event information";
+}
+
+void TestInvoiceWindows::preparingRefused()
+{
+    QFETCH(bool, deleteCustomer);
+    QFETCH(QString, message);
+    Windows w;
+    if (deleteCustomer)
+        QVERIFY(w.d.db.exec("DELETE FROM customer"));
+    else
+        w.d.registerForVat("17,5");
+    QSignalSpy uninvoiced(&w.create, &CreateInvoiceDialog::uninvoicedChanged);
+    w.d.session.invoicesPageOpen = false;
+    QVERIFY(!w.create.prepare("11111111"));
+    QCOMPARE(w.prompt.messages(), QStringList{message});
+    QCOMPARE(w.prompt.messageCalls().first().request.kind, MessageKind::Error);
+    QVERIFY(w.d.session.invoicesPageOpen);
+    QCOMPARE(uninvoiced.size(), 1);
+    QVERIFY(!w.d.data->eventGroup()->isOpen());
+}
+
+void TestInvoiceWindows::refusedStoreKeepsWindowOpen()
+{
+    Windows w;
+    QSignalSpy created(&w.create, &CreateInvoiceDialog::invoiceCreated);
+    QSignalSpy uninvoiced(&w.create, &CreateInvoiceDialog::uninvoicedChanged);
+    const int result = w.raise([&] {
+        QVERIFY(w.d.db.exec("CREATE TRIGGER refuse BEFORE UPDATE ON plandb WHEN "
+                            "NEW.PLANNERKEY = 'K1' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        w.press(&w.create, "btnCreateInvoice");
+        QVERIFY(w.create.isVisible());
+        QCOMPARE(w.prompt.messages(),
+                 QStringList{"Error inserting the new invoice data [EI245:61]"});
+        QVERIFY(!w.d.session.invoicesPageOpen);
+        QCOMPARE(w.d.db.count("invoices"), 0);
+        QCOMPARE(w.d.counter(), 120);
+        QCOMPARE(w.d.uninvoiced(), 2);
+        QVERIFY(!QFile::exists(w.d.pdfPath("120")));
+        QCOMPARE(w.field<QTableView>("gridEvents")->model()->rowCount(), 3);
+        w.press(&w.create, "btnCancelEventInvForm");
+    });
+    QCOMPARE(result, int(QDialog::Rejected));
+    QVERIFY(w.d.session.invoicesPageOpen);
+    QCOMPARE(created.size(), 0);
+    QCOMPARE(uninvoiced.size(), 1);
+    QVERIFY(!w.d.data->eventGroup()->isOpen());
+}
+
+void TestInvoiceWindows::pdfFailureKeepsTheInvoice()
+{
+    Windows w;
+    w.d.blockPdfFolder();
+    QSignalSpy created(&w.create, &CreateInvoiceDialog::invoiceCreated);
+    const int result = w.raise([&] { w.press(&w.create, "btnCreateInvoice"); });
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(w.prompt.messages(),
+             QStringList{"Error creating PDF Report [Event Invoice:424]\rThe invoice is stored: "
+                         "UPDATE PDF in its edit window writes the file again."});
+    QCOMPARE(w.d.db.count("invoices"), 1);
+    QCOMPARE(w.d.counter(), 121);
+    QCOMPARE(w.d.uninvoiced(), 0);
+    QCOMPARE(created.size(), 1);
+}
+
+void TestInvoiceWindows::cancelStoresNothing_data()
+{
+    QTest::addColumn<bool>("enterKey");
+    QTest::newRow("CANCEL pressed") << false;
+    QTest::newRow("Enter key") << true;
+}
+
+void TestInvoiceWindows::cancelStoresNothing()
+{
+    QFETCH(bool, enterKey);
+    Windows w;
+    QSignalSpy uninvoiced(&w.create, &CreateInvoiceDialog::uninvoicedChanged);
+    const int result = w.raise([&] {
+        QTest::mouseClick(w.field<QCheckBox>("cbDelInvoice"), Qt::LeftButton);
+        w.field<QComboBox>("eventInvPaid")->setCurrentIndex(1);
+        if (enterKey)
+            QTest::keyClick(w.field<QLineEdit>("eventinvnumber"), Qt::Key_Return);
+        else
+            w.press(&w.create, "btnCancelEventInvForm");
+    });
+    QCOMPARE(result, int(QDialog::Rejected));
+    QCOMPARE(w.prompt.messages(), QStringList());
+    QCOMPARE(w.d.db.count("invoices"), 0);
+    QCOMPARE(w.d.counter(), 120);
+    QCOMPARE(w.d.uninvoiced(), 2);
+    QVERIFY(w.d.session.invoicesPageOpen);
+    QCOMPARE(uninvoiced.size(), 1);
+    QVERIFY(!w.d.data->eventGroup()->isOpen());
+    QVERIFY(!w.field<QCheckBox>("cbDelInvoice")->isChecked());
+    QCOMPARE(w.field<QComboBox>("eventInvPaid")->currentIndex(), 0);
+}
+
+void TestInvoiceWindows::deleteWindowNamesAndRememberedChoice()
+{
+    Windows w;
+    w.storeInvoice();
+    QCOMPARE(w.remove.objectName(), QStringLiteral("TFormDeleteInvoice"));
+    QCOMPARE(w.remove.windowTitle(), QStringLiteral("INVOICE DELETE"));
+    QCOMPARE(w.in<QLabel>(&w.remove, "lblDeleteText")->text(),
+             QStringLiteral("Select the option below to \r\nchoose between removing\r\nall of the "
+                            "associated events \r\nor just deleting the invoice"));
+    QCOMPARE(w.in<QLabel>(&w.remove, "lblWarning")->text(),
+             QStringLiteral("NOTE: DELETING EVENTS OR\r\nAN INVOICE IS PERMANENT"));
+    QVERIFY(w.in<QPushButton>(&w.remove, "btnCancel")->isDefault());
+    QRadioButton *all = w.in<QRadioButton>(&w.remove, "rbDeleteAll");
+    QRadioButton *just = w.in<QRadioButton>(&w.remove, "rbJustInvoice");
+    QCOMPARE(all->text(), QStringLiteral("DELETE ALL EVENTS AS WELL"));
+    QCOMPARE(just->text(), QStringLiteral("JUST DELETE THE INVOICE"));
+    QVERIFY(all->isChecked());
+    QVERIFY(w.remove.prepare());
+    w.run(&w.remove, [&] {
+        QTest::mouseClick(just, Qt::LeftButton);
+        w.press(&w.remove, "btnCancel");
+    });
+    QVERIFY(w.remove.prepare());
+    w.run(&w.remove, [&] { QVERIFY(just->isChecked()); });
+    QCOMPARE(w.d.db.count("invoices"), 1);
+    QCOMPARE(w.prompt.messages(), QStringList());
+}
+
+void TestInvoiceWindows::noInvoicesToDelete()
+{
+    Windows w;
+    QVERIFY(!w.remove.prepare());
+    QCOMPARE(w.prompt.messages(), QStringList{"No Invoices to Delete"});
+    QCOMPARE(w.prompt.messageCalls().first().request.kind, MessageKind::Error);
+}
+
+void TestInvoiceWindows::deleteBothWays_data()
+{
+    QTest::addColumn<bool>("returning");
+    QTest::newRow("delete all events as well") << false;
+    QTest::newRow("just delete the invoice") << true;
+}
+
+void TestInvoiceWindows::deleteBothWays()
+{
+    QFETCH(bool, returning);
+    Windows w;
+    w.storeInvoice();
+    // A penalty entry of the late-payment process joins the group, invoiced.
+    w.d.addEvent("K4", "11111111", "2024-09-01 09:00", 150000, 0, true);
+    QSignalSpy deleted(&w.remove, &InvoiceDeleteDialog::invoiceDeleted);
+    QVERIFY(w.remove.prepare());
+    w.prompt.answer(Answer::Yes);
+    const int result = w.run(&w.remove, [&] {
+        if (returning)
+            QTest::mouseClick(w.in<QRadioButton>(&w.remove, "rbJustInvoice"), Qt::LeftButton);
+        w.press(&w.remove, "btnDelete");
+    });
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(w.prompt.messages(), QStringList{"DELETE INVOICE: Are You Sure?"});
+    QCOMPARE(w.prompt.messageCalls().first().request.kind, MessageKind::Confirmation);
+    QCOMPARE(w.prompt.messageCalls().first().request.buttons, MessageButtons::YesNo);
+    QCOMPARE(deleted.size(), 1);
+    QCOMPARE(deleted.first().first().toBool(), returning);
+    QCOMPARE(w.d.db.count("invoices"), 0);
+    QVERIFY(w.d.data->invoices()->isEmpty());
+    QCOMPARE(w.d.db.count("plandb", "PLANNERKEY = 'K9'"), 1);
+    if (!returning) {
+        // Future events and the penalty entry go too.
+        QCOMPARE(w.d.db.count("plandb"), 1);
+        return;
+    }
+    QCOMPARE(w.d.uninvoiced(), 4);
+    QCOMPARE(w.d.eventNumbers(), QStringList({"120", "120", "120"}));
+    NamedQuery *offered = w.d.data->uninvoicedEvents();
+    QVERIFY(offered->open());
+    QVERIFY(offered->locate("invoicebarcode", "11111111"));
+
+    // Raised again, the group goes under the next number.
+    w.prompt.clear();
+    w.raise([&] {
+        QCOMPARE(w.field<QLineEdit>("eventinvnumber")->text(), QStringLiteral("121"));
+        QCOMPARE(w.field<QLabel>("lbleventstotal")->text(), QStringLiteral("4"));
+        w.press(&w.create, "btnCreateInvoice");
+    });
+    QCOMPARE(w.prompt.messages(), QStringList());
+    QCOMPARE(w.d.db.count("plandb", "INVOICEnumber = '121' AND INVOICERAISED = 1"), 4);
+    QCOMPARE(w.d.db.count("invoices", "InvNumber = '121' AND InvNumberSessions = 4"), 1);
+}
+
+void TestInvoiceWindows::deleteChangesNothing_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QStringList>("messages");
+    const QString question = "DELETE INVOICE: Are You Sure?";
+    QTest::newRow("answered No") << QString() << Answer::No << QStringList{question};
+    QTest::newRow("customer deleted")
+        << "DELETE FROM customer" << Answer::Yes
+        << QStringList{question, "An error occurred while\rdeleting the events"};
+    QTest::newRow("an event refused")
+        << "CREATE TRIGGER refuse BEFORE DELETE ON plandb WHEN OLD.PLANNERKEY = 'K1' "
+           "BEGIN SELECT RAISE(ABORT, 'refused'); END"
+        << Answer::Yes
+        << QStringList{question, "Error while deleting EVENTS\rNothing has been deleted."};
+}
+
+void TestInvoiceWindows::deleteChangesNothing()
+{
+    QFETCH(QString, fault);
+    QFETCH(Answer, answer);
+    QFETCH(QStringList, messages);
+    Windows w;
+    w.storeInvoice();
+    if (!fault.isEmpty())
+        QVERIFY(w.d.db.exec(fault));
+    QSignalSpy deleted(&w.remove, &InvoiceDeleteDialog::invoiceDeleted);
+    QVERIFY(w.remove.prepare());
+    w.prompt.answer(answer);
+    const int result = w.run(&w.remove, [&] { w.press(&w.remove, "btnDelete"); });
+    QCOMPARE(result, int(QDialog::Rejected));
+    QCOMPARE(w.prompt.messages(), messages);
+    QCOMPARE(deleted.size(), 0);
+    QCOMPARE(w.d.db.count("invoices"), 1);
+    QCOMPARE(w.d.db.count("plandb"), 4);
+    QCOMPARE(w.d.uninvoiced(), 0);
+    QCOMPARE(w.d.data->invoices()->recordCount(), 1);
+}
+
+QTEST_MAIN(TestInvoiceWindows)
+#include "tst_invoicewindows.moc"
