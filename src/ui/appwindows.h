@@ -8,6 +8,8 @@ class BookingDefaultsDialog;
 class BookingHistoryDialog;
 class CustomerDialog;
 class CustomerSearchDialog;
+class DocumentChoiceDialog;
+class EmailDialog;
 class EventEditDialog;
 class EventGroupDeleteDialog;
 class EventLinkDialog;
@@ -15,6 +17,8 @@ class EventTypeDialog;
 class EventsListingPreview;
 class ExtraEmailsDialog;
 class InvoicedEventDialog;
+class InvoiceSearchDialog;
+class InvoiceSettingsDialog;
 class LocationChooserDialog;
 class NonInvoiceEventDialog;
 class PaletteDialog;
@@ -42,6 +46,10 @@ struct AppWindows
     QPointer<EventsListingPreview> eventsListing;    // "TFormQRprinting"
     QPointer<AboutDialog> about;                     // "TAboutBox"
     QPointer<InvoicedEventDialog> invoicedEvent;     // "TformAppointment"
+    QPointer<DocumentChoiceDialog> documentChoice;   // "TFormEmailOptions"
+    QPointer<InvoiceSearchDialog> invoiceSearch;     // "TFormSearchInvoice"
+    QPointer<EmailDialog> emailing;                  // "TFormEmailing"
+    QPointer<InvoiceSettingsDialog> invoiceSettings; // "TformInvoiceSettings"
 };
 
 // The window of a slot, for a caller about to open it. Every slot is filled
