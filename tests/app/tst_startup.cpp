@@ -21,6 +21,10 @@
 #include "customers/extraemailsdialog.h"
 #include "data/checktables.h"
 #include "data/datacheckdialog.h"
+#include "documents/documentchoicedialog.h"
+#include "documents/emaildialog.h"
+#include "invoicing/invoicesearchdialog.h"
+#include "invoicing/invoicesettingsdialog.h"
 #include "ui/scriptedprompt.h"
 
 #include <QApplication>
@@ -150,6 +154,11 @@ void TestStartup::startsOnAFreshWorkspace()
                 {held.groupDelete, "TFormDeleteEvent"},
                 {held.eventLink, "TformEventLink"},
                 {held.invoicedEvent, "TformAppointment"}};
+    // The windows the invoices page opens.
+    windows += {{held.documentChoice, "TFormEmailOptions"},
+                {held.invoiceSearch, "TFormSearchInvoice"},
+                {held.emailing, "TFormEmailing"},
+                {held.invoiceSettings, "TformInvoiceSettings"}};
     QCOMPARE(windows.size(), startup.createdWindows().size() - 2);
     for (const auto &[window, key] : windows) {
         QVERIFY2(window, qPrintable(key));
