@@ -198,8 +198,9 @@ QList<TableDef> buildTables()
     // starting after its period without reading every later event.
     IndexDef reversed = index("byLocationReversed", {1, 7});
     reversed.where = QStringLiteral("\"ENDTIME\" < \"STARTTIME\"");
-    // The events not invoiced yet, by start, for the invoices page's list.
-    IndexDef notInvoiced = index("byStartNotInvoiced", {7});
+    // The events not invoiced yet, by start, with every column the invoices
+    // page lists of them, so the list is read from the index alone.
+    IndexDef notInvoiced = exact("byStartNotInvoiced", {7, 5, 8, 11, 6, 21});
     notInvoiced.where = QStringLiteral("\"INVOICERAISED\" = 0");
     t.last().extraIndexes = {index("byLocationStart", {1, 7, 8}), exact("byBarcode", {5}), reversed,
                              notInvoiced};
