@@ -307,9 +307,10 @@ void InvoicesPage::dsInvoicesDataChange()
 
 void InvoicesPage::refreshInvoices()
 {
+    // Re-reading moves the table onto its current record again, which runs
+    // the reaction.
     if (cm->invoices()->isOpen())
         cm->invoices()->refresh();
-    dsInvoicesDataChange();
 }
 
 void InvoicesPage::setLabelPrintAvailable(bool available)
