@@ -85,15 +85,17 @@ void BM_InvoicesPage_StatusSwitch(benchmark::State &state)
     PageOnWorkspace w;
     w.page->pageOpening();
     w.showInvoiceList();
+    QString legend;
     for (auto _ : state) {
         w.page->statusSwitchOn(flag);
         w.page->repaint();
         state.PauseTiming();
         state.counters["shown"] = w.data.invoices()->recordCount();
+        legend = w.page->shownLegend();
         w.page->btnFilterOffClick();
         state.ResumeTiming();
     }
-    state.SetLabel(qPrintable(w.page->shownLegend()));
+    state.SetLabel(qPrintable(legend));
 }
 BENCHMARK(BM_InvoicesPage_StatusSwitch)->DenseRange(1, 7)->Unit(benchmark::kMillisecond);
 
