@@ -2,6 +2,7 @@
 
 #include "app/aboutdialog.h"
 #include "app/startupbooking.h"
+#include "app/startupinvoicing.h"
 #include "appointments/colours/palettedialog.h"
 #include "appointments/planner/locationchooserdialog.h"
 #include "appointments/planner/plannerpage.h"
@@ -197,7 +198,7 @@ QList<StartupWindow> startupWindows()
         {25, QStringLiteral("TformCredit"),
          createSessionWindow<CreditNoteDialog, &AppWindows::creditNote>},
         {30, QStringLiteral("TFormTerms"), {}},
-        {30, QStringLiteral("TFormEmailOptions"), {}},
+        {30, QStringLiteral("TFormEmailOptions"), StartupInvoicing::createEmailOptions},
         {30, QStringLiteral("TFormNonInvoiceEvent"), StartupBooking::createNonInvoiceEvent},
         {35, QStringLiteral("TFormSelectEvent"), StartupBooking::createSelectEvent},
         {35, QStringLiteral("TFormPdfDisplay"), {}},
@@ -215,13 +216,13 @@ QList<StartupWindow> startupWindows()
         {60, QStringLiteral("TFormDeleteInvoice"),
          createWindow<InvoiceDeleteDialog, &AppWindows::invoiceDelete>},
         {65, QStringLiteral("TformEditInvoice"), createEditInvoice},
-        {65, QStringLiteral("TFormSearchInvoice"), {}},
-        {70, QStringLiteral("TFormEmailing"), {}},
+        {65, QStringLiteral("TFormSearchInvoice"), StartupInvoicing::createSearchInvoice},
+        {70, QStringLiteral("TFormEmailing"), StartupInvoicing::createEmailing},
         {70, QStringLiteral("TformCustomer"), createWindow<CustomerDialog, &AppWindows::customer>},
         {75, QStringLiteral("TFormEventInvoice"), createFormEventInvoice},
         {75, QStringLiteral("TformEditLateInvoice"),
          createSessionWindow<LatePaymentDialog, &AppWindows::latePayment>},
-        {80, QStringLiteral("TformInvoiceSettings"), {}},
+        {80, QStringLiteral("TformInvoiceSettings"), StartupInvoicing::createInvoiceSettings},
         {80, QStringLiteral("TFormQRprinting"), createFormQRprinting},
         {85, QStringLiteral("TAboutBox"), createAboutBox},
         {90, QStringLiteral("TformAppointment"), StartupBooking::createAppointment},
@@ -235,5 +236,6 @@ void installMainPages(MainWindow &mainWindow, StartupContext &context)
     // window's navigation signals with itself as context.
     installAppointmentsPage(mainWindow, context);
     installCustomersPage(mainWindow, context);
+    StartupInvoicing::installInvoicesPage(mainWindow, context);
     installSettingsPage(mainWindow, context);
 }

@@ -351,12 +351,8 @@ bool NamedQuery::open()
             types << std::nullopt;
     }
     rows.reset(types);
-    QVector<QVariant> row(count);
-    while (query->step()) {
-        for (int c = 0; c < count; ++c)
-            row[c] = query->value(c);
-        rows.append(row);
-    }
+    while (query->step())
+        rows.append(*query);
     const bool failed = query->hasError();
     if (failed)
         error = QStringLiteral("%1: %2").arg(objectName(), query->error());

@@ -24,11 +24,32 @@ int digitsAt(const QString &t, int from, int count)
     return n;
 }
 
-// "YYYY-MM-DD HH:MM:SS" -> YYYYMMDDHHMMSS; -1 when the text has another form.
-qint64 packStamp(const QString &t)
+int digitsAt(QByteArrayView t, int from, int count)
 {
-    if (t.size() != 19 || t[4] != QLatin1Char('-') || t[7] != QLatin1Char('-') ||
-        t[10] != QLatin1Char(' ') || t[13] != QLatin1Char(':') || t[16] != QLatin1Char(':'))
+    int n = 0;
+    for (int i = from; i < from + count; ++i) {
+        const int d = t[i] - '0';
+        if (d < 0 || d > 9)
+            return -1;
+        n = n * 10 + d;
+    }
+    return n;
+}
+
+// "YYYY-MM-DD HH:MM:SS" -> YYYYMMDDHHMMSS; -1 when the text has another form.
+char16_t charAt(const QString &t, int i)
+{
+    return t[i].unicode();
+}
+char16_t charAt(QByteArrayView t, int i)
+{
+    return uchar(t[i]);
+}
+
+template <class Text> qint64 packStamp(const Text &t)
+{
+    if (t.size() != 19 || charAt(t, 4) != u'-' || charAt(t, 7) != u'-' || charAt(t, 10) != u' ' ||
+        charAt(t, 13) != u':' || charAt(t, 16) != u':')
         return -1;
     const int parts[] = {digitsAt(t, 0, 4),  digitsAt(t, 5, 2),  digitsAt(t, 8, 2),
                          digitsAt(t, 11, 2), digitsAt(t, 14, 2), digitsAt(t, 17, 2)};
@@ -139,6 +160,35 @@ void ResultColumns::append(const QVector<QVariant> &storedRow)
 {
     for (int c = 0; c < columns.size(); ++c)
         put(columns[c], rows, storedRow.value(c));
+    ++rows;
+}
+
+void ResultColumns::append(const SqliteStatement &row)
+{
+    using Type = SqliteStatement::ColumnType;
+    for (int c = 0; c < columns.size(); ++c) {
+        Column &col = columns[c];
+        const Type type = row.type(c);
+        if (col.kind == Kind::Integer && type == Type::Integer) {
+            col.null.push_back(false);
+            col.integers.append(row.integer(c));
+            continue;
+        }
+        if (col.kind == Kind::Text && type == Type::Text) {
+            col.null.push_back(false);
+            col.texts.append(QString::fromUtf8(row.utf8(c)));
+            continue;
+        }
+        if (col.kind == Kind::Stamp && type == Type::Text) {
+            const qint64 packed = packStamp(row.utf8(c));
+            if (packed >= 0) {
+                col.null.push_back(false);
+                col.integers.append(packed);
+                continue;
+            }
+        }
+        put(col, rows, row.value(c));
+    }
     ++rows;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/schema.h"
+#include "data/sqlitestatement.h"
 
 #include <QHash>
 #include <QString>
@@ -22,6 +23,9 @@ public:
     // One entry per column: the field type it was declared with, if any.
     void reset(const QVector<std::optional<FieldType>> &types);
     void append(const QVector<QVariant> &storedRow);
+    // The statement's current row, read straight into the columns: integers,
+    // text and timestamps of the expected kind go in without a variant each.
+    void append(const SqliteStatement &row);
     void clear();
 
     int rowCount() const { return rows; }

@@ -136,8 +136,19 @@ QList<TableDef> buildTables()
           dflt(16, false), dflt(19, false), dflt(22, false), dflt(24, false), dflt(26, false),
           dflt(27, false), dflt(28, i64(0))}});
 
-    // An invoice is looked up by its number.
-    t.last().extraIndexes = {exact("byNumber", {3})};
+    // An invoice is looked up by its number. The invoice list's status
+    // filters read the few invoices of one status in list order from partial
+    // indexes whose conditions the filters repeat word for word.
+    auto byNumberWhere = [&](const char *name, const char *where) {
+        IndexDef i = index(name, {3}, true);
+        i.where = QString::fromLatin1(where);
+        return i;
+    };
+    t.last().extraIndexes = {exact("byNumber", {3}),
+                             byNumberWhere("byNumberUnpaid", "\"InvPaidYN\" IS NOT 1"),
+                             byNumberWhere("byNumberUndelivered", "\"InvDeliveredYN\" IS NOT 1"),
+                             byNumberWhere("byNumberLate", "\"InvLatePaidYN\" = 1"),
+                             byNumberWhere("byNumberCredited", "\"InvCancelledYN\" = 1")};
 
     t.append(
         {"location",
@@ -187,8 +198,12 @@ QList<TableDef> buildTables()
     // starting after its period without reading every later event.
     IndexDef reversed = index("byLocationReversed", {1, 7});
     reversed.where = QStringLiteral("\"ENDTIME\" < \"STARTTIME\"");
-    t.last().extraIndexes = {index("byLocationStart", {1, 7, 8}), exact("byBarcode", {5}),
-                             reversed};
+    // The events not invoiced yet, by start, with every column the invoices
+    // page lists of them, so the list is read from the index alone.
+    IndexDef notInvoiced = exact("byStartNotInvoiced", {7, 5, 8, 11, 6, 21});
+    notInvoiced.where = QStringLiteral("\"INVOICERAISED\" = 0");
+    t.last().extraIndexes = {index("byLocationStart", {1, 7, 8}), exact("byBarcode", {5}), reversed,
+                             notInvoiced};
 
     t.append(
         {"resource",

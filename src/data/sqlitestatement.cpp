@@ -115,6 +115,22 @@ bool SqliteStatement::hasError() const
     return code != SQLITE_OK && code != SQLITE_ROW && code != SQLITE_DONE;
 }
 
+SqliteStatement::ColumnType SqliteStatement::type(int column) const
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        return ColumnType::Integer;
+    case SQLITE_FLOAT:
+        return ColumnType::Real;
+    case SQLITE_TEXT:
+        return ColumnType::Text;
+    case SQLITE_BLOB:
+        return ColumnType::Blob;
+    default:
+        return ColumnType::Null;
+    }
+}
+
 qint64 SqliteStatement::integer(int column) const
 {
     return sqlite3_column_int64(stmt, column);

@@ -33,6 +33,17 @@ public:
     bool step();
     void reset(); // ends the run and clears the bindings
 
+    // The kind of value a column holds in the current row.
+    enum class ColumnType
+    {
+        Integer,
+        Real,
+        Text,
+        Blob,
+        Null
+    };
+    ColumnType type(int column) const;
+
     qint64 integer(int column) const;
     QVariant value(int column) const; // stored form; null for SQL NULL
     bool isNull(int column) const;

@@ -11,6 +11,8 @@ class CreditNoteDialog;
 class CreateInvoiceDialog;
 class CustomerDialog;
 class CustomerSearchDialog;
+class DocumentChoiceDialog;
+class EmailDialog;
 class EventEditDialog;
 class EventGroupDeleteDialog;
 class EventLinkDialog;
@@ -21,6 +23,8 @@ class InvoiceEditDialog;
 class InvoiceDeleteDialog;
 class InvoicedEventDialog;
 class LatePaymentDialog;
+class InvoiceSearchDialog;
+class InvoiceSettingsDialog;
 class LocationChooserDialog;
 class NonInvoiceEventDialog;
 class PaletteDialog;
@@ -54,6 +58,10 @@ struct AppWindows
     QPointer<LatePaymentDialog> latePayment;         // "TformEditLateInvoice"
     QPointer<CreditNoteDialog> creditNote;           // "TformCredit"
     QPointer<CreditNoteAmendDialog> creditNoteAmend; // "TFormCreditEdit"
+    QPointer<DocumentChoiceDialog> documentChoice;   // "TFormEmailOptions"
+    QPointer<InvoiceSearchDialog> invoiceSearch;     // "TFormSearchInvoice"
+    QPointer<EmailDialog> emailing;                  // "TFormEmailing"
+    QPointer<InvoiceSettingsDialog> invoiceSettings; // "TformInvoiceSettings"
 };
 
 // The window of a slot, for a caller about to open it. Every slot is filled

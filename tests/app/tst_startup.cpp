@@ -22,10 +22,14 @@
 #include "data/checktables.h"
 #include "data/datacheckdialog.h"
 #include "documents/creditnotedialogs.h"
+#include "documents/documentchoicedialog.h"
+#include "documents/emaildialog.h"
 #include "documents/latepaymentdialog.h"
 #include "invoicing/createinvoicedialog.h"
 #include "invoicing/invoicedeletedialog.h"
 #include "invoicing/invoiceeditdialog.h"
+#include "invoicing/invoicesearchdialog.h"
+#include "invoicing/invoicesettingsdialog.h"
 #include "ui/scriptedprompt.h"
 
 #include <QApplication>
@@ -164,6 +168,11 @@ void TestStartup::startsOnAFreshWorkspace()
     // The invoice creation and deletion windows.
     windows +=
         {{held.createInvoice, "TFormEventInvoice"}, {held.invoiceDelete, "TFormDeleteInvoice"}};
+    // The windows the invoices page opens.
+    windows += {{held.documentChoice, "TFormEmailOptions"},
+                {held.invoiceSearch, "TFormSearchInvoice"},
+                {held.emailing, "TFormEmailing"},
+                {held.invoiceSettings, "TformInvoiceSettings"}};
     QCOMPARE(windows.size(), startup.createdWindows().size() - 2);
     for (const auto &[window, key] : windows) {
         QVERIFY2(window, qPrintable(key));

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class Table;
+
+// "INVOICE SEARCH": finds an invoice in the invoice list by its number or its
+// barcode, exactly and with case, among the invoices the filter in force
+// shows. A found invoice becomes the list's current invoice and invoiceFound()
+// is emitted (the edit window opens on it); the window then closes.
+class InvoiceSearchDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit InvoiceSearchDialog(Table *invoices, QWidget *parent = nullptr);
+
+    // The number box shown with "0", the barcode box emptied and hidden, the
+    // choice on "INVOICE NUMBER".
+    void reset();
+    void rgSearchSelectChange();
+    void btnUpdateInvoiceClick();
+    void btnCancelClick();
+
+signals:
+    void invoiceFound();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    Table *invoices;
+    QRadioButton *rbNumber = nullptr;
+    QRadioButton *rbBarCode = nullptr;
+    QLineEdit *edInvNumber = nullptr;
+    QLineEdit *edBarCode = nullptr;
+    QPushButton *btnUpdateInvoice = nullptr;
+    QPushButton *btnCancel = nullptr;
+};
