@@ -159,8 +159,6 @@ int runQuillory(int argc, char *argv[])
     ConsolePrompt consolePrompt;
     if (quitAfterStart)
         Prompts::install(&consolePrompt);
-    if (!enterWorkspace(parser, err))
-        return 1;
     // Labels are painted through the system's printer, its print dialog shown.
     LabelBackends::setFactory(PrinterLabelBackend::factory(&LabelPrinting::printDialog));
 
@@ -177,6 +175,9 @@ int runQuillory(int argc, char *argv[])
         }
     }
 
+    // After the lock: a second copy only brings the first forward.
+    if (!enterWorkspace(parser, err))
+        return 1;
     Startup startup(StartupEnvironment::system());
     if (!startup.run())
         return 1;
