@@ -11,4 +11,4 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
   exit 1
 fi
 cd "$here/workspace"
-exec "$here/build/src/app/quillory" "$@"
+exec "$here/build/src/app/quillory" --workspace "$here/workspace" "$@"

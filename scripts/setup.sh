@@ -14,6 +14,7 @@ packages=(
   cups cups-client cups-bsd printer-driver-cups-pdf
   xdg-utils sqlite3
   libsqlite3-dev
+  dpkg-dev appstream lintian file
 )
 
 missing=()

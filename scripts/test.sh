@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds, and runs the whole test suite through CTest in
-# the release build (build/), then a second time in the Debug build with
-# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), where Qt's
-# assertions are live too. QUILLORY_SANITIZER_RUN=0 skips the second run.
+# the release build (build/), then builds the Debian package and the portable
+# tarball from it and starts each installed copy once (scripts/package-check.sh),
+# then runs the suite a second time in the Debug build with AddressSanitizer
+# and UndefinedBehaviorSanitizer (build-asan/), where Qt's assertions are live
+# too. QUILLORY_SANITIZER_RUN=0 skips the second run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/setup.sh"
@@ -14,6 +16,7 @@ run_suite() {
 
 "$here/scripts/build.sh" "$here/build"
 run_suite "$here/build" "$@"
+"$here/scripts/package-check.sh" "$here/build"
 
 if [ "${QUILLORY_SANITIZER_RUN:-1}" != 0 ]; then
     BUILD_TYPE=Debug "$here/scripts/build.sh" "$here/build-asan" \

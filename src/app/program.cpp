@@ -1,15 +1,24 @@
 #include "app/labelbackend.h"
 #include "app/singleinstance.h"
 #include "app/startup.h"
+#include "app/workspace.h"
 #include "data/checktables.h"
 #include "data/datacheckdialog.h"
 #include "data/datalocation.h"
+#include "dbprep/engineconfig.h"
 #include "documents/labelprinting.h"
 #include "documents/labels/printerlabelbackend.h"
+#include "ui/prompt.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDialog>
 #include <QDir>
+#include <QStandardPaths>
 #include <QTextStream>
+#include <QTimer>
+
+#include <cstring>
 
 StartupEnvironment StartupEnvironment::system()
 {
@@ -35,6 +44,92 @@ StartupEnvironment StartupEnvironment::system()
 
 namespace {
 
+const QCommandLineOption workspaceOption(QStringLiteral("workspace"),
+                                         QStringLiteral("Work in the folder <dir>: its data "
+                                                        "folder, documents and message texts."),
+                                         QStringLiteral("dir"));
+
+// For the installation check: the program starts, tells every message on
+// standard error instead of in a window, and ends once the main window is up.
+QCommandLineOption quitAfterStartOption()
+{
+    QCommandLineOption option(QStringLiteral("quit-after-start"));
+    option.setFlags(QCommandLineOption::HiddenFromHelp);
+    return option;
+}
+
+void setUpParser(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(
+        QStringLiteral("Day planner, customer file and invoices for a small business."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption(workspaceOption);
+    parser.addOption(quitAfterStartOption());
+}
+
+// --help and --version need no screen: they are answered before the
+// application's window system is started.
+bool asksForTextOnly(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        for (const char *option : {"-h", "--help", "-?", "--help-all", "-v", "--version"}) {
+            if (std::strcmp(argv[i], option) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+void nameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("quillory"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUILLORY_VERSION));
+}
+
+// Answers every message with its default button and writes it to standard
+// error; opens nothing.
+class ConsolePrompt : public Prompt
+{
+public:
+    Answer message(const MessageRequest &request) override
+    {
+        QTextStream(stderr) << "Quillory: " << request.text << '\n';
+        if (request.defaultAnswer != Answer::None)
+            return request.defaultAnswer;
+        return request.buttons == MessageButtons::Ok || request.buttons == MessageButtons::OkCancel
+                   ? Answer::Ok
+                   : Answer::Yes;
+    }
+    QString openFileName(const FileRequest &) override { return {}; }
+    QString saveFileName(const FileRequest &) override { return {}; }
+    std::optional<QColor> color(const QColor &) override { return std::nullopt; }
+    bool openUrl(const QUrl &) override { return false; }
+    bool printerSetup(QPrinter &) override { return false; }
+    int showModal(QDialog *) override { return QDialog::Rejected; }
+};
+
+// Chooses and fills the workspace and makes it the current directory, the
+// start directory of everything that follows. False with a message on err.
+bool enterWorkspace(const QCommandLineParser &parser, QTextStream &err)
+{
+    Workspace::Inputs inputs;
+    inputs.namedDirectory = parser.value(workspaceOption);
+    inputs.programDirectory = QCoreApplication::applicationDirPath();
+    inputs.currentDirectory = QDir::currentPath();
+    inputs.userDataDirectory = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (const std::optional<std::string> alias = EngineConfig::programDataDirectory())
+        inputs.aliasDataDirectory = QString::fromStdString(*alias);
+    const Workspace::Choice choice = Workspace::choose(inputs);
+    QString error;
+    if (!Workspace::prepare(choice, &error) || !QDir::setCurrent(choice.directory)) {
+        err << "Quillory: the workspace " << choice.directory << " cannot be used: "
+            << (error.isEmpty() ? QStringLiteral("it cannot be entered") : error) << '\n';
+        return false;
+    }
+    return true;
+}
+
 void bringForward(QWidget *window)
 {
     if (window->isMinimized())
@@ -47,8 +142,23 @@ void bringForward(QWidget *window)
 
 int runQuillory(int argc, char *argv[])
 {
+    nameApplication();
+    if (asksForTextOnly(argc, argv)) {
+        QCoreApplication textOnly(argc, argv);
+        QCommandLineParser parser;
+        setUpParser(parser);
+        parser.process(textOnly); // prints the text and ends the process
+        return 0;
+    }
     QApplication app(argc, argv);
     QTextStream err(stderr);
+    QCommandLineParser parser;
+    setUpParser(parser);
+    parser.process(app);
+    const bool quitAfterStart = parser.isSet(quitAfterStartOption());
+    ConsolePrompt consolePrompt;
+    if (quitAfterStart)
+        Prompts::install(&consolePrompt);
     // Labels are painted through the system's printer, its print dialog shown.
     LabelBackends::setFactory(PrinterLabelBackend::factory(&LabelPrinting::printDialog));
 
@@ -65,6 +175,9 @@ int runQuillory(int argc, char *argv[])
         }
     }
 
+    // After the lock: a second copy only brings the first forward.
+    if (!enterWorkspace(parser, err))
+        return 1;
     Startup startup(StartupEnvironment::system());
     if (!startup.run())
         return 1;
@@ -76,6 +189,12 @@ int runQuillory(int argc, char *argv[])
     if (instance.hasPendingActivation()) {
         instance.takePendingActivation();
         bringForward(mainWindow);
+    }
+    if (quitAfterStart) {
+        QTimer::singleShot(0, &app, [] {
+            QTextStream(stdout) << "Quillory started in " << QDir::currentPath() << '\n';
+            QCoreApplication::quit();
+        });
     }
     return app.exec();
 }
