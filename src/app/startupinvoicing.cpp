@@ -3,12 +3,18 @@
 #include "app/mainwindow.h"
 #include "app/startupwindows.h"
 #include "data/datamodule.h"
+#include "documents/creditnotedialogs.h"
 #include "documents/documentchoicedialog.h"
 #include "documents/emaildialog.h"
 #include "documents/labelprinting.h"
+#include "documents/latepaymentdialog.h"
+#include "invoicing/createinvoicedialog.h"
+#include "invoicing/invoicedeletedialog.h"
+#include "invoicing/invoiceeditdialog.h"
 #include "invoicing/invoicesearchdialog.h"
 #include "invoicing/invoicesettingsdialog.h"
 #include "invoicing/invoicespage.h"
+#include "ui/prompt.h"
 
 namespace StartupInvoicing {
 
@@ -24,6 +30,80 @@ Window *held(StartupContext &context, QPointer<Window> AppWindows::*slot, Window
 {
     context.mainWindow->windows().*slot = window;
     return window;
+}
+
+// After a window stored something the list shows, the list is read again and,
+// under the "UNPAID" filter, its value added up again.
+template <class Window, class Signal>
+void followChanges(Window *window, Signal changed, InvoicesPage *page)
+{
+    QObject::connect(window, changed, page, &InvoicesPage::refreshInvoices, Qt::UniqueConnection);
+    QObject::connect(window, changed, page, &InvoicesPage::recomputeUnpaid, Qt::UniqueConnection);
+}
+
+// The windows that act on the page's current invoice are created after the
+// page, so each is found in its slot when the page asks for it.
+void connectInvoiceWindows(MainWindow *main, InvoicesPage *page, DataModule *data,
+                           SessionState *session)
+{
+    AppWindows *windows = &main->windows();
+    QObject::connect(
+        page, &InvoicesPage::createInvoiceRequested, page, [windows, page](const QString &code) {
+            auto *create = requiredWindow(windows, &AppWindows::createInvoice, "TFormEventInvoice");
+            if (!create)
+                return;
+            QObject::connect(create, &CreateInvoiceDialog::uninvoicedChanged, page,
+                             &InvoicesPage::refreshUninvoiced, Qt::UniqueConnection);
+            QObject::connect(create, &CreateInvoiceDialog::invoiceCreated, page,
+                             &InvoicesPage::refreshInvoices, Qt::UniqueConnection);
+            QObject::connect(create, &CreateInvoiceDialog::invoiceCreated, page,
+                             &InvoicesPage::recomputeUnpaid, Qt::UniqueConnection);
+            if (create->prepare(code))
+                Prompts::showModal(create);
+        });
+    QObject::connect(page, &InvoicesPage::editInvoiceRequested, page, [windows, page] {
+        auto *edit = requiredWindow(windows, &AppWindows::invoiceEdit, "TformEditInvoice");
+        if (!edit)
+            return;
+        followChanges(edit, &InvoiceEditDialog::invoiceUpdated, page);
+        followChanges(edit, &InvoiceEditDialog::latePaymentStarted, page);
+        if (edit->prepare())
+            Prompts::showModal(edit);
+    });
+    // A paid invoice's document is no longer renewed from the edit window.
+    QObject::connect(page, &InvoicesPage::currentInvoicePaidChanged, page, [windows](bool paid) {
+        if (InvoiceEditDialog *edit = windows->invoiceEdit)
+            edit->setDocumentButtonsEnabled(!paid);
+    });
+    QObject::connect(page, &InvoicesPage::deleteInvoiceRequested, page, [windows, page] {
+        auto *remove = requiredWindow(windows, &AppWindows::invoiceDelete, "TFormDeleteInvoice");
+        if (!remove)
+            return;
+        followChanges(remove, &InvoiceDeleteDialog::invoiceDeleted, page);
+        // Events kept after their invoice is deleted can be invoiced again.
+        QObject::connect(remove, &InvoiceDeleteDialog::invoiceDeleted, page,
+                         &InvoicesPage::refreshUninvoiced, Qt::UniqueConnection);
+        if (remove->prepare())
+            Prompts::showModal(remove);
+    });
+    QObject::connect(page, &InvoicesPage::manageLatePaymentRequested, page, [windows, page] {
+        auto *late = requiredWindow(windows, &AppWindows::latePayment, "TformEditLateInvoice");
+        if (!late)
+            return;
+        followChanges(late, &LatePaymentDialog::invoiceChanged, page);
+        if (late->prepare())
+            Prompts::showModal(late);
+    });
+    QObject::connect(
+        page, &InvoicesPage::creditNoteRequested, page, [windows, page, data, session] {
+            auto *create = requiredWindow(windows, &AppWindows::creditNote, "TformCredit");
+            auto *amend = requiredWindow(windows, &AppWindows::creditNoteAmend, "TFormCreditEdit");
+            if (!create || !amend)
+                return;
+            followChanges(create, &CreditNoteDialog::invoiceChanged, page);
+            followChanges(amend, &CreditNoteAmendDialog::invoiceChanged, page);
+            openCreditNoteWindow(create, amend, *session, data);
+        });
 }
 
 } // namespace
@@ -62,6 +142,7 @@ void installInvoicesPage(MainWindow &mainWindow, StartupContext &context)
     QObject::connect(page, &InvoicesPage::labelPrintRequested, page, [main, data, session] {
         LabelPrinting::printCurrentInvoiceLabel(data, main->labelBackend(), *session);
     });
+    connectInvoiceWindows(main, page, data, session);
 }
 
 QObject *createEmailOptions(StartupContext &context)
