@@ -7,6 +7,8 @@
 #include "data/datalocation.h"
 #include "data/schema.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -100,8 +102,13 @@ private:
 };
 
 // Replaces one table of a checked database with an older structure.
-bool replaceTable(const QString &dir, const TableDef &old, const QStringList &rows)
+bool replaceTable(const QString &dir, TableDef old, const QStringList &rows)
 {
+    // Speed indexes over fields the older structure lacks are left out.
+    old.extraIndexes.removeIf([&old](const IndexDef &index) {
+        return std::any_of(index.fields.cbegin(), index.fields.cend(),
+                           [&old](int n) { return n > old.fields.size(); });
+    });
     Db db(databaseFile(dir));
     bool ok = db.exec(QStringLiteral("DROP TABLE \"%1\"").arg(old.name)) &&
               db.exec(Schema::createTableSql(old));

@@ -16,7 +16,7 @@
 #include <memory>
 
 // The real main window on a test database in a start directory, with its
-// pages installed and the windows the invoices page opens created from the
+// pages installed and every window the invoices page opens created from the
 // start-up list; "now" fixed to 15 June 2024, 10:00.
 struct InvoicesPageFixture
 {
@@ -57,8 +57,10 @@ struct InvoicesPageFixture
         context.mainWindow = form.get();
         installMainPages(*form, context);
         form->formCreate();
-        const QStringList invoicing{"TFormEmailOptions", "TFormSearchInvoice", "TFormEmailing",
-                                    "TformInvoiceSettings"};
+        const QStringList invoicing{
+            "TFormEmailOptions", "TFormSearchInvoice", "TFormEmailing",      "TformInvoiceSettings",
+            "TFormEventInvoice", "TformEditInvoice",   "TFormDeleteInvoice", "TformEditLateInvoice",
+            "TformCredit",       "TFormCreditEdit"};
         for (const StartupWindow &slot : startupWindows())
             if (invoicing.contains(slot.name)) {
                 QVERIFY2(slot.create, qPrintable(slot.name));

@@ -39,13 +39,6 @@ private:
 void TestInvoiceFlow::init()
 {
     fx = std::make_unique<InvoicesPageFixture>();
-    const QStringList windows{"TFormEventInvoice",    "TformEditInvoice", "TFormDeleteInvoice",
-                              "TformEditLateInvoice", "TformCredit",      "TFormCreditEdit"};
-    for (const StartupWindow &slot : startupWindows())
-        if (windows.contains(slot.name)) {
-            QVERIFY2(slot.create, qPrintable(slot.name));
-            QVERIFY(slot.create(fx->context));
-        }
     customer =
         fx->db.insert(QStringLiteral("customer"), TestRows::customer(QStringLiteral("Acme")));
     QVERIFY(customer > 0);

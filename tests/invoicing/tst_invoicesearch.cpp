@@ -62,6 +62,16 @@ void TestInvoiceSearch::search()
     fx->addInvoice("A100", {{"InvBarCode", "12345678"}});
     fx->addInvoice("B200", {{"InvBarCode", "87654321"}, {"InvPaidYN", 1}});
     fx->addInvoice("C300", {{"InvBarCode", "55555555"}});
+    // Each invoice has its customer and events, so the edit window opens for
+    // the invoice found.
+    const qint64 customer = fx->db.insert("customer", TestRows::customer("Acme"));
+    for (const QString code : {"12345678", "87654321", "55555555"}) {
+        const QDateTime start(InvoicesPageFixture::today(), QTime(9, 0));
+        QVariantMap event = TestRows::event(1, code, customer, start, start.addSecs(3600));
+        event.insert("INVOICEbarcode", code);
+        event.insert("INVOICERAISED", 1);
+        QVERIFY(fx->db.insert("plandb", event) > 0);
+    }
     fx->openPage();
     if (filter)
         fx->statusSwitch(filter)->click();

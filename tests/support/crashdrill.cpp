@@ -5,6 +5,8 @@
 #include "data/datamodule.h"
 #include "data/schema.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -82,6 +84,11 @@ bool oldEventsTable(Side &db, int events)
 {
     TableDef old = *Schema::find(QStringLiteral("plandb"));
     old.fields.removeAt(old.fieldIndex(QStringLiteral("IMAGE")));
+    // Speed indexes over fields the older structure lacks are left out.
+    old.extraIndexes.removeIf([&old](const IndexDef &index) {
+        return std::any_of(index.fields.cbegin(), index.fields.cend(),
+                           [&old](int n) { return n > old.fields.size(); });
+    });
     bool ok = db.exec(QStringLiteral("DROP TABLE plandb")) && db.exec(Schema::createTableSql(old));
     for (const QString &sql : Schema::createIndexSql(old))
         ok = ok && db.exec(sql);
