@@ -3,44 +3,60 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 
-namespace {
-
-// Names compare without regard to letter case.
-QString folded(const QString &name)
+// Any two names equal without regard to case hash alike: the hash is taken of
+// the case-folded text. Names are nearly always short ASCII, folded here into a
+// buffer on the stack; others are folded into a copy.
+size_t IniFile::foldedHash(const QString &name, size_t seed)
 {
-    return name.toCaseFolded();
+    QVarLengthArray<char16_t, 64> folded(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t u = name.at(i).unicode();
+        if (u >= 0x80)
+            return qHash(name.toCaseFolded(), seed);
+        folded[i] = u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : u;
+    }
+    return qHash(QStringView(folded.data(), folded.size()), seed);
 }
-
-} // namespace
 
 void IniFile::clear()
 {
     sections.clear();
+    erased.clear();
     sectionAt.clear();
     firstEntryAt.clear();
     skipped = 0;
 }
 
-IniFile::Section &IniFile::appendSection(const QString &name)
+int IniFile::sectionIndex(const QString &section) const
 {
-    sectionAt.insert(folded(name), int(sections.size()));
-    sections.append({name, {}});
-    return sections.last();
+    return sectionAt.value(FoldedName{section}).at;
+}
+
+int IniFile::appendSection(const QString &name)
+{
+    Position &position = sectionAt[FoldedName{name}];
+    if (position.at < 0) {
+        position.at = int(sections.size());
+        sections.append({name, {}});
+        erased.append(false);
+    }
+    return position.at;
 }
 
 void IniFile::appendEntry(int section, const QString &key, const QString &value)
 {
     QList<Entry> &entries = sections[section].entries;
-    const std::pair<int, QString> at{section, folded(key)};
-    if (!firstEntryAt.contains(at))
-        firstEntryAt.insert(at, int(entries.size()));
+    Position &first = firstEntryAt[{section, FoldedName{key}}];
+    if (first.at < 0)
+        first.at = int(entries.size());
     entries.append({key, value});
 }
 
 int IniFile::entryIndex(int section, const QString &key) const
 {
-    return firstEntryAt.value({section, folded(key)}, -1);
+    return firstEntryAt.value({section, FoldedName{key}}).at;
 }
 
 bool IniFile::load(const QString &path, QString *error)
@@ -68,44 +84,51 @@ bool IniFile::load(const QString &path, QString *error)
 void IniFile::parse(const QString &text)
 {
     clear();
+    sections.reserve(text.count(QLatin1Char('[')));
+    erased.reserve(sections.capacity());
     int current = -1;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString line : lines) {
-        line = line.trimmed();
+    const QStringView all(text);
+    qsizetype from = 0;
+    while (from <= all.size()) {
+        qsizetype end = all.indexOf(QLatin1Char('\n'), from);
+        if (end < 0)
+            end = all.size();
+        QStringView line = all.sliced(from, end - from).trimmed();
+        from = end + 1;
         if (line.startsWith(QChar(0xFEFF)))
-            line.remove(0, 1);
+            line = line.sliced(1);
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')) ||
             line.startsWith(QLatin1Char('#')))
             continue;
         if (line.startsWith(QLatin1Char('['))) {
-            const int close = line.indexOf(QLatin1Char(']'));
-            const QString name = close > 1 ? line.mid(1, close - 1).trimmed() : QString();
+            const qsizetype close = line.indexOf(QLatin1Char(']'));
+            const QStringView name =
+                close > 1 ? line.sliced(1, close - 1).trimmed() : QStringView();
             if (name.isEmpty()) {
                 ++skipped;
                 current = -1;
                 continue;
             }
-            current = sectionAt.value(folded(name), -1);
-            if (current < 0) {
-                appendSection(name);
-                current = int(sections.size()) - 1;
-            }
+            current = appendSection(name.toString());
             continue;
         }
-        const int eq = line.indexOf(QLatin1Char('='));
-        const QString key = eq > 0 ? line.left(eq).trimmed() : QString();
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        const QStringView key = eq > 0 ? line.first(eq).trimmed() : QStringView();
         if (current < 0 || key.isEmpty()) {
             ++skipped;
             continue;
         }
-        appendEntry(current, key, line.mid(eq + 1).trimmed());
+        appendEntry(current, key.toString(), line.sliced(eq + 1).trimmed().toString());
     }
 }
 
 QString IniFile::toText() const
 {
     QString out;
-    for (const Section &s : sections) {
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        if (erased.at(i))
+            continue;
+        const Section &s = sections.at(i);
         if (!out.isEmpty())
             out += QLatin1Char('\n');
         out += QLatin1Char('[') + s.name + QLatin1String("]\n");
@@ -132,35 +155,26 @@ bool IniFile::save(const QString &path, QString *error) const
     return true;
 }
 
-IniFile::Section *IniFile::find(const QString &section)
-{
-    const int at = sectionAt.value(folded(section), -1);
-    return at < 0 ? nullptr : &sections[at];
-}
-
-const IniFile::Section *IniFile::find(const QString &section) const
-{
-    return const_cast<IniFile *>(this)->find(section);
-}
-
 bool IniFile::hasSection(const QString &section) const
 {
-    return find(section) != nullptr;
+    return sectionIndex(section) >= 0;
 }
 
 QStringList IniFile::sectionNames() const
 {
     QStringList names;
     names.reserve(sections.size());
-    for (const Section &s : sections)
-        names << s.name;
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        if (!erased.at(i))
+            names << sections.at(i).name;
+    }
     return names;
 }
 
 QStringList IniFile::keys(const QString &section) const
 {
     QStringList out;
-    const int at = sectionAt.value(folded(section), -1);
+    const int at = sectionIndex(section);
     if (at < 0)
         return out;
     const QList<Entry> &entries = sections[at].entries;
@@ -173,24 +187,20 @@ QStringList IniFile::keys(const QString &section) const
 
 QString IniFile::value(const QString &section, const QString &key, const QString &fallback) const
 {
-    const int at = sectionAt.value(folded(section), -1);
+    const int at = sectionIndex(section);
     const int entry = at < 0 ? -1 : entryIndex(at, key);
     return entry < 0 ? fallback : sections[at].entries[entry].value;
 }
 
 bool IniFile::contains(const QString &section, const QString &key) const
 {
-    const int at = sectionAt.value(folded(section), -1);
+    const int at = sectionIndex(section);
     return at >= 0 && entryIndex(at, key) >= 0;
 }
 
 void IniFile::setValue(const QString &section, const QString &key, const QString &value)
 {
-    int at = sectionAt.value(folded(section), -1);
-    if (at < 0) {
-        appendSection(section);
-        at = int(sections.size()) - 1;
-    }
+    const int at = appendSection(section);
     const int entry = entryIndex(at, key);
     if (entry >= 0)
         sections[at].entries[entry].value = value;
@@ -200,22 +210,12 @@ void IniFile::setValue(const QString &section, const QString &key, const QString
 
 void IniFile::eraseSection(const QString &section)
 {
-    const int at = sectionAt.value(folded(section), -1);
+    const int at = sectionIndex(section);
     if (at < 0)
         return;
-    sections.removeAt(at);
-    reindex();
-}
-
-void IniFile::reindex()
-{
-    const QList<Section> kept = std::move(sections);
-    const int skippedLines = skipped;
-    clear();
-    skipped = skippedLines;
-    for (const Section &s : kept) {
-        appendSection(s.name);
-        for (const Entry &e : s.entries)
-            appendEntry(int(sections.size()) - 1, e.key, e.value);
-    }
+    for (const Entry &e : std::as_const(sections[at].entries))
+        firstEntryAt.remove({at, FoldedName{e.key}});
+    sectionAt.remove(FoldedName{section});
+    sections[at].entries.clear();
+    erased[at] = true;
 }

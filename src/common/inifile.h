@@ -53,20 +53,46 @@ public:
 
     int skippedLines() const { return skipped; }
 
+    // A name that hashes and compares without regard to letter case, sharing
+    // the text of the section or key it stands for.
+    // Hash of a name folded to one case: names equal without regard to case
+    // hash alike.
+    static size_t foldedHash(const QString &name, size_t seed);
+    struct FoldedName
+    {
+        QString text;
+        friend bool operator==(const FoldedName &a, const FoldedName &b)
+        {
+            return a.text.compare(b.text, Qt::CaseInsensitive) == 0;
+        }
+        friend size_t qHash(const FoldedName &name, size_t seed = 0)
+        {
+            return foldedHash(name.text, seed);
+        }
+    };
+
 private:
-    Section *find(const QString &section);
-    const Section *find(const QString &section) const;
+    // A position in the sections or in a section's entries; -1 while unset, so
+    // that a lookup and an insertion take one hash.
+    struct Position
+    {
+        int at = -1;
+    };
+
+    int sectionIndex(const QString &section) const;
     int entryIndex(int section, const QString &key) const;
-    Section &appendSection(const QString &name);
+    int appendSection(const QString &name);
     void appendEntry(int section, const QString &key, const QString &value);
     void clear();
 
+    // Erased sections stay in the list, marked, so that the positions held in
+    // the indexes stay valid; they are left out of every answer and of the text.
     QList<Section> sections;
-    void reindex();
+    QList<bool> erased;
 
-    // Folded section name -> its position; (section position, folded key) ->
-    // the position of the key's first entry in the section.
-    QHash<QString, int> sectionAt;
-    QHash<std::pair<int, QString>, int> firstEntryAt;
+    // Section name -> its position; (section position, key) -> the position of
+    // the key's first entry in the section.
+    QHash<FoldedName, Position> sectionAt;
+    QHash<std::pair<int, FoldedName>, Position> firstEntryAt;
     int skipped = 0;
 };

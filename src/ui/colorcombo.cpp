@@ -326,8 +326,14 @@ bool ColorCombo::loadPalette(const QString &palettePath, QString *error)
     const QString path = palettePath.isEmpty() ? PaletteFile::palettePath() : palettePath;
     if (!PaletteFile::read(path, &contents, error))
         return false;
+    applyPalette(contents);
+    return true;
+}
+
+void ColorCombo::applyPalette(const PaletteFile::Contents &contents)
+{
     if (!contents.exists)
-        return true;
+        return;
     // Names and colours go in first; the list is made again once.
     for (const auto &pair : contents.colorNames) {
         const int i = nameIndex(pair.first);
@@ -341,7 +347,6 @@ bool ColorCombo::loadPalette(const QString &palettePath, QString *error)
         }
     }
     rebuild();
-    return true;
 }
 
 void ColorCombo::onActivated(int index)

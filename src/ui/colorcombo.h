@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appointments/colours/colortext.h"
+#include "appointments/colours/palettefile.h"
 
 #include <QComboBox>
 #include <QList>
@@ -83,6 +84,8 @@ public:
     // the selection. A missing file changes nothing. Empty path: the palette
     // file in the start directory.
     bool loadPalette(const QString &palettePath = QString(), QString *error = nullptr);
+    // The same with the palette file already read.
+    void applyPalette(const PaletteFile::Contents &contents);
 
     // The label of a colour as the current display shows it.
     QString labelFor(ColorRef color, const QString &name) const;

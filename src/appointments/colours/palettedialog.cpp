@@ -120,7 +120,7 @@ void PaletteDialog::readPalette()
         return;
     if (contents.hasTemplate)
         prefix->setText(contents.customTemplate);
-    colors->loadPalette(paletteFile);
+    colors->applyPalette(contents);
 }
 
 bool PaletteDialog::writePalette()
