@@ -274,13 +274,31 @@ Outcome LatePaymentStore::checkUnpaid() const
     return Outcome::success();
 }
 
+Outcome LatePaymentStore::checkInput(const ChargeInput &input) const
+{
+    if (LatePayments::countFaults(input) > 0)
+        return Outcome::failure(LatePaymentText::DataErrors);
+    return checkUnpaid();
+}
+
+Outcome LatePaymentStore::removePenaltyEvent(DataModule *data, const QString &plannerKey,
+                                             const StepTexts &texts)
+{
+    PenaltyEvents events(data);
+    if (events.isEmpty())
+        return Outcome::failure(texts.noPenaltyEvents);
+    if (!events.locate(plannerKey))
+        return Outcome::failure(texts.eventNotFound);
+    if (!events.removeCurrent())
+        return Outcome::failure(texts.eventDeleteFailed);
+    return Outcome::success();
+}
+
 Outcome LatePaymentStore::addCharge(const ChargeInput &input)
 {
     using namespace LatePaymentText;
-    if (LatePayments::countFaults(input) > 0)
-        return Outcome::failure(DataErrors);
-    if (Outcome unpaid = checkUnpaid(); !unpaid)
-        return unpaid;
+    if (Outcome checked = checkInput(input); !checked)
+        return checked;
     Table &invoices = *cm->invoices();
     Table &charges = *cm->lateCharges();
     const Money fee = *LatePayments::readAmount(input.fee);
@@ -320,10 +338,8 @@ Outcome LatePaymentStore::addCharge(const ChargeInput &input)
 Outcome LatePaymentStore::changeCharge(const ChargeInput &input)
 {
     using namespace LatePaymentText;
-    if (LatePayments::countFaults(input) > 0)
-        return Outcome::failure(DataErrors);
-    if (Outcome unpaid = checkUnpaid(); !unpaid)
-        return unpaid;
+    if (Outcome checked = checkInput(input); !checked)
+        return checked;
     Table &invoices = *cm->invoices();
     Table &charges = *cm->lateCharges();
     if (!charges.isOpen() || charges.isEmpty())
@@ -334,13 +350,12 @@ Outcome LatePaymentStore::changeCharge(const ChargeInput &input)
     TransactionGuard guard(*cm);
     if (!guard.isActive())
         return Outcome::failure(EventDeleteFailedOnUpdate);
+    if (Outcome removed = removePenaltyEvent(
+            cm, old.plannerKey,
+            {NoPenaltyEventsOnUpdate, EventNotFoundOnUpdate, EventDeleteFailedOnUpdate});
+        !removed)
+        return removed;
     PenaltyEvents events(cm);
-    if (events.isEmpty())
-        return Outcome::failure(NoPenaltyEventsOnUpdate);
-    if (!events.locate(old.plannerKey))
-        return Outcome::failure(EventNotFoundOnUpdate);
-    if (!events.removeCurrent())
-        return Outcome::failure(EventDeleteFailedOnUpdate);
     QString key;
     if (!events.create(invoices, input, fee, &key))
         return Outcome::failure(EventSaveFailed);
@@ -375,13 +390,11 @@ Outcome LatePaymentStore::deleteCharge()
     TransactionGuard guard(*cm);
     if (!guard.isActive())
         return Outcome::failure(EventDeleteFailed);
-    PenaltyEvents events(cm);
-    if (events.isEmpty())
-        return Outcome::failure(NoPenaltyEventsOnDelete);
-    if (!events.locate(old.plannerKey))
-        return Outcome::failure(EventNotFoundOnDelete);
-    if (!events.removeCurrent())
-        return Outcome::failure(EventDeleteFailed);
+    if (Outcome removed =
+            removePenaltyEvent(cm, old.plannerKey,
+                               {NoPenaltyEventsOnDelete, EventNotFoundOnDelete, EventDeleteFailed});
+        !removed)
+        return removed;
     if (!setOtherCharges(invoices, atLeastZero(invoices.money(OtherCharges) - old.fee)))
         return Outcome::failure(InvoiceDeleteUpdateFailed);
     if (!charges.locate(QStringLiteral("LateUnique"), old.key) || !charges.remove())

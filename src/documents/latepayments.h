@@ -142,7 +142,21 @@ public:
     Outcome cancelLatePayment();
 
 private:
+    // The messages of one operation for the steps it shares with another.
+    struct StepTexts
+    {
+        QString noPenaltyEvents;
+        QString eventNotFound;
+        QString eventDeleteFailed;
+    };
+
     Outcome checkUnpaid() const;
+    // The entered charge is complete and the current invoice takes charges.
+    Outcome checkInput(const ChargeInput &input) const;
+    // Removes the penalty event of the current charge, inside the caller's
+    // transaction.
+    static Outcome removePenaltyEvent(DataModule *data, const QString &plannerKey,
+                                      const StepTexts &texts);
 
     DataModule *cm;
 };
