@@ -85,6 +85,10 @@ void PlannerWidget::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
     update();
+    // Arriving by keyboard, the place is scrolled into view; a click chooses
+    // its own place where the pointer is.
+    if (event->reason() != Qt::MouseFocusReason)
+        revealCursor();
     announce(true);
 }
 

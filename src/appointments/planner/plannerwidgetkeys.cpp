@@ -190,9 +190,7 @@ void PlannerWidget::openMenuAtSelection()
 
 void PlannerWidget::revealCursor()
 {
-    const QRect r = !selKey.isEmpty()    ? itemRect(selKey)
-                    : hasSlotSelection() ? slotRect(selColumn, selTo)
-                                         : QRect();
+    const QRect r = focusRect();
     if (r.isEmpty())
         return;
     for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {

@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 class PlannerPageTest : public QObject
 {
@@ -52,6 +54,7 @@ private slots:
     void focusShowsAndTellsTheKeyboardPlace_data();
     void focusShowsAndTellsTheKeyboardPlace();
     void focusFrameOnlyWithTheFocus();
+    void tabbingInScrollsToThePlace();
     void actionKeysTakeTheFocusPlace_data();
     void actionKeysTakeTheFocusPlace();
 
@@ -721,6 +724,24 @@ void PlannerPageTest::focusFrameOnlyWithTheFocus()
     QTest::mouseClick(grid(), Qt::LeftButton, {}, grid()->slotRect(0, 10).center());
     QVERIFY(grid()->hasFocus());
     QCOMPARE(grid()->focusRect(), grid()->slotRect(0, 10));
+}
+
+void PlannerPageTest::tabbingInScrollsToThePlace()
+{
+    // A short window: scrolled to the evening, 09:00 lies above the visible part.
+    page->resize(900, 300);
+    auto *scroll = control<QScrollArea>("PlannerScroll");
+    const auto visible = [&] {
+        const QRect place = grid()->focusRect();
+        const QRect shown(grid()->mapFrom(scroll->viewport(), QPoint(0, 0)),
+                          scroll->viewport()->size());
+        return shown.contains(place);
+    };
+    QApplication::processEvents();
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QVERIFY(!visible());
+    tabIntoGrid();
+    QVERIFY(visible());
 }
 
 void PlannerPageTest::actionKeysTakeTheFocusPlace_data()
