@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-static void showResults(benchmark::State &state, const QDate &start, const QDate &end)
+static void readRows(benchmark::State &state, const QDate &start, const QDate &end)
 {
     DataModule data(BenchWorkspace::dataDirectory());
     NamedQuery &selection = *data.printOutEvents();
@@ -25,15 +25,16 @@ static void showResults(benchmark::State &state, const QDate &start, const QDate
     state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
 }
 
-// SHOW RESULTS from 1 March 2024 for the number of days given: the selection
-// opened, its rows read for the result list, then released.
-static void BM_PrintOut_ShowResults(benchmark::State &state)
+// The rows &PRINT hands to the events listing, from 1 March 2024 for the
+// number of days given: the selection opened, every row read, then released.
+// SHOW RESULTS itself is measured on the window (bench_printoutwindow.cpp).
+static void BM_PrintOut_ListingRows(benchmark::State &state)
 {
     const QDate start(2024, 3, 1);
-    showResults(state, start, start.addDays(state.range(0)));
+    readRows(state, start, start.addDays(state.range(0)));
 }
 // The default week (its last day not listed) and one month.
-BENCHMARK(BM_PrintOut_ShowResults)->Arg(6)->Arg(31)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintOut_ListingRows)->Arg(6)->Arg(31)->Unit(benchmark::kMillisecond);
 
 // The selection alone (opened and read, then released) for the default week
 // from 10 January of each seeded year: the earlier the week, the more events

@@ -28,4 +28,12 @@ BoxColor resolve(ColorRef c, const QPalette &palette)
     return out;
 }
 
+QColor focusFrame(const QColor &focus, const QColor &under)
+{
+    constexpr double FrameRatio = 3.0; // the least contrast for a focus mark
+    if (focus.isValid() && Contrast::ratio(focus, under) >= FrameRatio)
+        return focus;
+    return Contrast::textOn(under);
+}
+
 } // namespace BoxColors

@@ -19,4 +19,8 @@ struct BoxColor
 namespace BoxColors {
 bool isKnown(ColorRef c);
 BoxColor resolve(ColorRef c, const QPalette &palette);
+// The colour of the keyboard's focus frame drawn on a slot or box of the
+// colour `under`: the platform's focus colour where it stands out from it
+// (contrast 3:1 or more), else black or white, whichever stands out more.
+QColor focusFrame(const QColor &focus, const QColor &under);
 } // namespace BoxColors

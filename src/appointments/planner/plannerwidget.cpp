@@ -2,6 +2,7 @@
 
 #include "appointments/planner/boxcolor.h"
 #include "appointments/planner/daysource.h"
+#include "appointments/planner/planneraccessible.h"
 #include "appointments/planner/plannerview.h"
 
 #include <QContextMenuEvent>
@@ -12,8 +13,6 @@
 #include <algorithm>
 
 namespace {
-const QColor ActiveColor(255, 255, 225);
-const QColor InactiveColor(228, 228, 228);
 const QColor LineColor(200, 200, 200);
 const QColor HourLineColor(160, 160, 160);
 constexpr int ResizeEdge = 4; // pixels at a box's lower edge that start a resize
@@ -29,6 +28,7 @@ PlannerWidget::PlannerWidget(QWidget *parent) : QWidget(parent), first(QDate::cu
     setMouseTracking(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(QStringLiteral("Planner"));
+    PlannerAccessible::install();
     scale = TimeScales::compute(9, 17, 30);
 }
 
@@ -154,6 +154,7 @@ void PlannerWidget::relayout()
     }
     placeBoxes();
     update();
+    announce();
 }
 
 void PlannerWidget::placeBoxes()
@@ -233,14 +234,18 @@ void PlannerWidget::selectSlots(int column, int fromSlot, int toSlot)
     anchorSlot = selFrom;
     emit slotSelectionChanged();
     update();
+    announce();
 }
 
 bool PlannerWidget::selectionOccupied() const
 {
-    if (!hasSlotSelection() || !source)
+    return hasSlotSelection() && occupied(selectionStart(), selectionEnd());
+}
+
+bool PlannerWidget::occupied(const QDateTime &from, const QDateTime &to) const
+{
+    if (!source)
         return false;
-    const QDateTime from = selectionStart();
-    const QDateTime to = selectionEnd();
     for (const PlannerItem &it : source->items()) {
         const QDateTime end = std::max(it.end, it.start.addSecs(60));
         if (it.start < to && end > from)
@@ -255,6 +260,7 @@ void PlannerWidget::setSelectedKey(const QString &key)
         return;
     selKey = key;
     update();
+    announce();
 }
 
 // ---- painting -------------------------------------------------------------
@@ -294,6 +300,8 @@ void PlannerWidget::paintEvent(QPaintEvent *event)
         p.setPen(Qt::black);
         p.drawText(note, Qt::AlignCenter, QStringLiteral("+%1 more").arg(columns[c].hidden));
     }
+    if (hasFocus())
+        paintFocusFrame(p);
     if (drag == Drag::Move && dragBox >= 0 && dragColumn >= 0) {
         const QRect from = boxes[dragBox].rect;
         const QRect h = headerRect(dragColumn);
@@ -345,7 +353,7 @@ void PlannerWidget::paintGrid(QPainter &p, const QRect &clip)
     if (hasSlotSelection()) {
         const QRect a = slotRect(selColumn, std::min(selFrom, selTo));
         const QRect b = slotRect(selColumn, std::max(selFrom, selTo));
-        p.fillRect(a.united(b), palette().color(QPalette::Highlight).lighter(160));
+        p.fillRect(a.united(b), selectionFill());
     }
 
     // Slot lines, stronger on the hour, and the time gutter.
@@ -438,7 +446,7 @@ void PlannerWidget::mousePressEvent(QMouseEvent *event)
         drag = pos.y() >= boxes[b].rect.bottom() - ResizeEdge ? Drag::Resize : Drag::Move;
         return;
     }
-    setSelectedKey(QString());
+    selKey.clear(); // the slots replace the event without a word in between
     drag = Drag::Slots;
     selectSlots(c, slotAt(pos.y()), slotAt(pos.y()));
 }
@@ -450,6 +458,7 @@ void PlannerWidget::mouseMoveEvent(QMouseEvent *event)
         selTo = slotAt(pos.y());
         emit slotSelectionChanged();
         update();
+        announce();
     } else if (drag == Drag::Move) {
         if ((pos - dragOrigin).manhattanLength() < DragStart)
             return;

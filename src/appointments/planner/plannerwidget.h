@@ -5,6 +5,7 @@
 #include "appointments/planner/plannernavigation.h"
 #include "appointments/planner/timescale.h"
 
+#include <QColor>
 #include <QDate>
 #include <QDateTime>
 #include <QRect>
@@ -26,6 +27,12 @@ class PlannerDaySource;
 // arrive at; Shift+Up and Shift+Down stretch a selection of slots; Ctrl with an
 // arrow moves the selected event. Insert, Return, Delete and the menu key act
 // on the selection as the mouse does.
+//
+// The keyboard's place is drawn with a focus frame while the grid has the
+// focus. Taking the focus with nothing selected puts it on the first
+// working-time slot of the first shown day (or the event there); the keys go
+// on from that place, and the action keys take it as the selection. Assistive
+// technology hears every change of the place (see PlannerAccessible).
 class PlannerWidget : public QWidget
 {
     Q_OBJECT
@@ -63,6 +70,11 @@ public:
     // How many events of a column are not drawn (too many side by side).
     int hiddenCount(int column) const;
 
+    // The keyboard's place, for assistive technology: its text ("Monday 14
+    // December 2026, 09:00 to 09:30, free") and its frame on the widget.
+    QString focusDescription() const;
+    QRect focusRect() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -93,6 +105,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     struct Box
@@ -100,6 +114,10 @@ private:
         int item;   // index into the source's items
         QRect rect; // on the widget
     };
+    // The working band and the hours outside it.
+    static inline const QColor ActiveColor{255, 255, 225};
+    static inline const QColor InactiveColor{228, 228, 228};
+
     enum class Drag
     {
         None,
@@ -119,16 +137,27 @@ private:
     void paintGrid(QPainter &p, const QRect &clip);
     void paintBox(QPainter &p, const Box &box);
     void paintPlainBox(QPainter &p, const Box &box);
+    void paintFocusFrame(QPainter &p);
+    QColor selectionFill() const;
+    bool occupied(const QDateTime &from, const QDateTime &to) const;
     void moveSelectedBy(int days, int slots);
 
     // The keyboard's place: the selected event when it is drawn, else the
-    // moving end of the slot selection; false when neither is there.
+    // moving end of the slot selection, else the starting place; false only
+    // when the grid shows no slot.
     bool cursor(int *column, PlannerSpot *spot) const;
+    // With nothing selected: the first working-time slot of the first shown
+    // day (the first slot without working hours), or the event laid over it.
+    PlannerSpot startSpot() const;
+    // An action key with nothing selected acts on the keyboard's place.
+    void selectCursor();
+    // Tells assistive technology about the keyboard's place when it differs
+    // from what it was last told (always when the focus has just arrived).
+    void announce(bool focusArrived = false);
     void stepThroughDay(bool down);
     void stepAcrossDays(int delta);
     void stretchSelection(int step);
     void arriveAt(int column, const PlannerSpot &spot);
-    void startCursor();
     void openMenuAtSelection();
     void revealCursor();
 
@@ -144,6 +173,7 @@ private:
     int selFrom = 0;
     int selTo = 0;
     QString selKey;
+    QString announced; // the place assistive technology was last told about
 
     Drag drag = Drag::None;
     QPoint dragOrigin;

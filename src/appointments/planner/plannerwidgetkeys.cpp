@@ -45,23 +45,28 @@ void PlannerWidget::keyPressEvent(QKeyEvent *event)
         return;
     }
     case Qt::Key_Insert:
+        selectCursor();
         if (selKey.isEmpty() && hasSlotSelection() && !selectionOccupied())
             emit insertRequested();
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        selectCursor();
         if (selKey.isEmpty())
             break; // nothing to open; a window's default button may take it
         emit itemActivated(selKey);
         return;
     case Qt::Key_Delete:
+        selectCursor();
         emit deleteRequested();
         return;
     case Qt::Key_Menu:
+        selectCursor();
         openMenuAtSelection();
         return;
     case Qt::Key_F10:
         if (shift) {
+            selectCursor();
             openMenuAtSelection();
             return;
         }
@@ -93,24 +98,35 @@ bool PlannerWidget::cursor(int *column, PlannerSpot *spot) const
         *spot = {selTo, -1};
         return true;
     }
-    return false;
+    if (scale.slotCount() <= 0)
+        return false;
+    *column = 0;
+    *spot = startSpot();
+    return true;
 }
 
-void PlannerWidget::startCursor()
+PlannerSpot PlannerWidget::startSpot() const
 {
-    // Nothing chosen yet: the start of the working day in the first column.
     const int slot = scale.hasActiveBand() ? scale.activeStart : 0;
-    arriveAt(0, PlannerNavigation::at(columnSlots.value(0), slot));
+    return PlannerNavigation::at(columnSlots.value(0), slot);
+}
+
+void PlannerWidget::selectCursor()
+{
+    if (!selKey.isEmpty() || hasSlotSelection())
+        return;
+    int column = 0;
+    PlannerSpot spot;
+    if (cursor(&column, &spot))
+        arriveAt(column, spot);
 }
 
 void PlannerWidget::stepThroughDay(bool down)
 {
     int column = 0;
     PlannerSpot from;
-    if (!cursor(&column, &from)) {
-        startCursor();
+    if (!cursor(&column, &from))
         return;
-    }
     const QVector<EventSlots> events = columnSlots.value(column);
     arriveAt(column, down ? PlannerNavigation::below(events, scale.slotCount(), from)
                           : PlannerNavigation::above(events, scale.slotCount(), from));
@@ -120,10 +136,8 @@ void PlannerWidget::stepAcrossDays(int delta)
 {
     int column = 0;
     PlannerSpot from;
-    if (!cursor(&column, &from)) {
-        startCursor();
+    if (!cursor(&column, &from))
         return;
-    }
     const int to = column + delta;
     if (to < 0 || to >= count)
         return;
@@ -137,6 +151,7 @@ void PlannerWidget::stretchSelection(int step)
     emit slotSelectionChanged();
     update();
     revealCursor();
+    announce();
 }
 
 void PlannerWidget::arriveAt(int column, const PlannerSpot &spot)
@@ -152,10 +167,11 @@ void PlannerWidget::arriveAt(int column, const PlannerSpot &spot)
         emit slotSelectionChanged();
         emit itemSelected(it->key);
     } else {
-        setSelectedKey(QString());
+        selKey.clear(); // the slots replace the event without a word in between
         selectSlots(column, spot.slot, spot.slot);
     }
     revealCursor();
+    announce();
 }
 
 void PlannerWidget::openMenuAtSelection()
@@ -174,9 +190,7 @@ void PlannerWidget::openMenuAtSelection()
 
 void PlannerWidget::revealCursor()
 {
-    const QRect r = !selKey.isEmpty()    ? itemRect(selKey)
-                    : hasSlotSelection() ? slotRect(selColumn, selTo)
-                                         : QRect();
+    const QRect r = focusRect();
     if (r.isEmpty())
         return;
     for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {

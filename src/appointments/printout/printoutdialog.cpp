@@ -9,6 +9,8 @@
 #include "ui/appwindows.h"
 #include "ui/buttons.h"
 #include "ui/prompt.h"
+#include "ui/recordlistmodel.h"
+#include "ui/recordlistview.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -19,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -71,14 +72,24 @@ void PrintOutDialog::buildControls()
     showResults = makeButton(QStringLiteral("SHOW RESULTS"), QStringLiteral("btnShowResults"),
                              QStringLiteral("show the results using the dates"), this);
 
-    rows = new QStandardItemModel(0, 2, this);
-    rows->setHorizontalHeaderLabels(
-        {QStringLiteral("DATE / START TIME"), QStringLiteral("EVENT DETAILS")});
+    // The list reads the open selection's rows as the view shows them; closing
+    // the selection empties it.
+    rows = new RecordListModel(&selection(), this);
+    RecordColumn when;
+    when.header = QStringLiteral("DATE / START TIME");
+    when.field = QStringLiteral("starttime");
+    when.format = [](const QVariant &v) {
+        return v.isNull() ? QString() : EventsListing::dateTimeText(v.toDateTime());
+    };
+    RecordColumn what;
+    what.header = QStringLiteral("EVENT DETAILS");
+    what.field = QStringLiteral("subject");
+    rows->setColumns({when, what});
     grid = new QTableView(this);
     grid->setObjectName(QStringLiteral("gridEvents"));
     grid->setAccessibleName(QStringLiteral("Events"));
     grid->setToolTip(QStringLiteral("list of events between the specified dates"));
-    grid->setModel(rows);
+    RecordListView::attach(grid, rows);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->verticalHeader()->hide();
@@ -188,18 +199,7 @@ void PrintOutDialog::setTotal(int count)
 void PrintOutDialog::closeSelection()
 {
     selection().close();
-    rows->removeRows(0, rows->rowCount());
     setTotal(0);
-}
-
-void PrintOutDialog::listRows(const QList<ListedEvent> &events)
-{
-    rows->removeRows(0, rows->rowCount());
-    for (const ListedEvent &event : events) {
-        auto *when = new QStandardItem(EventsListing::dateTimeText(event.start));
-        auto *what = new QStandardItem(event.subject);
-        rows->appendRow({when, what});
-    }
 }
 
 int PrintOutDialog::showPrintOut(const QDate &start, const QDate &end)
@@ -250,7 +250,6 @@ void PrintOutDialog::btnShowResultsClick()
         Prompts::error(QStringLiteral("Unable to show the events\r") + error);
         return;
     }
-    listRows(PrintOutSelection::rows(selection()));
     setTotal(selection().recordCount());
 }
 

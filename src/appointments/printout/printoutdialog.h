@@ -8,7 +8,7 @@ class NamedQuery;
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
-class QStandardItemModel;
+class RecordListModel;
 class QTableView;
 class SessionState;
 class DataModule;
@@ -59,7 +59,6 @@ private:
     void setDates(const QDate &start, const QDate &end);
     void closeSelection();
     void setTotal(int count);
-    void listRows(const QList<ListedEvent> &rows);
     NamedQuery &selection() const;
 
     DataModule *cm;
@@ -74,6 +73,6 @@ private:
     QDateEdit *endDate = nullptr;
     QPushButton *showResults = nullptr;
     QTableView *grid = nullptr;
-    QStandardItemModel *rows = nullptr;
+    RecordListModel *rows = nullptr; // reads the selection's rows as they are shown
     QLineEdit *totalBox = nullptr;
 };

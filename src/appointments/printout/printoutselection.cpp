@@ -27,14 +27,15 @@ QList<ListedEvent> rows(NamedQuery &query)
     QList<ListedEvent> events;
     if (!query.isOpen())
         return events;
-    events.reserve(query.recordCount());
-    for (query.first(); !query.eof(); query.next())
-        events.append({query.field(QStringLiteral("starttime")).toDateTime(),
-                       query.field(QStringLiteral("endtime")).toDateTime(),
-                       query.field(QStringLiteral("subject")).toString(),
-                       query.field(QStringLiteral("NOTESextra")).toString(),
-                       query.field(QStringLiteral("Venue")).toString()});
-    query.first();
+    // Read by row number: the cursor (and a list following it) stays put.
+    const int count = query.recordCount();
+    events.reserve(count);
+    for (int row = 0; row < count; ++row)
+        events.append({query.fieldAt(row, QStringLiteral("starttime")).toDateTime(),
+                       query.fieldAt(row, QStringLiteral("endtime")).toDateTime(),
+                       query.fieldAt(row, QStringLiteral("subject")).toString(),
+                       query.fieldAt(row, QStringLiteral("NOTESextra")).toString(),
+                       query.fieldAt(row, QStringLiteral("Venue")).toString()});
     return events;
 }
 

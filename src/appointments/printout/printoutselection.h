@@ -15,7 +15,7 @@ void setParameters(NamedQuery &query, const QDate &start, const QDate &end, qint
 // Sets the parameters and opens the query; false with the store's message.
 bool open(NamedQuery &query, const QDate &start, const QDate &end, qint64 location,
           QString *error = nullptr);
-// The rows of the open query in their order; the query is left on its first row.
+// The rows of the open query in their order; the query's current row is kept.
 QList<ListedEvent> rows(NamedQuery &query);
 // Closes the query and releases its prepared state.
 void release(NamedQuery &query);

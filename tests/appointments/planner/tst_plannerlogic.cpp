@@ -4,6 +4,8 @@
 #include "appointments/planner/boxcolor.h"
 #include "appointments/planner/daylayout.h"
 #include "appointments/planner/eventrules.h"
+#include "appointments/planner/plannerdescription.h"
+#include "appointments/planner/plannerevent.h"
 #include "appointments/planner/plannernavigation.h"
 #include "appointments/planner/plannerview.h"
 #include "appointments/planner/timescale.h"
@@ -40,6 +42,11 @@ private slots:
 
     void boxTextReadsOnItsColour_data();
     void boxTextReadsOnItsColour();
+
+    void focusFrameStandsOut_data();
+    void focusFrameStandsOut();
+    void describesTheKeyboardPlace_data();
+    void describesTheKeyboardPlace();
 
     void keyboardWalksEverySlotAndEvent_data();
     void keyboardWalksEverySlotAndEvent();
@@ -311,6 +318,101 @@ void PlannerLogicTest::moveKeepsDuration()
     const PlannerItem m = EventRules::moved(it, QDateTime(QDate(2024, 9, 6), QTime(23, 0)));
     QCOMPARE(m.start, QDateTime(QDate(2024, 9, 6), QTime(23, 0)));
     QCOMPARE(m.end, QDateTime(QDate(2024, 9, 7), QTime(0, 30)));
+}
+
+void PlannerLogicTest::focusFrameStandsOut_data()
+{
+    QTest::addColumn<QColor>("focus");
+    QTest::addColumn<QColor>("under");
+    QTest::addColumn<QColor>("frame");
+
+    const QColor blue(48, 140, 198); // a usual platform focus colour
+    const QColor working(255, 255, 225);
+    const QColor outside(228, 228, 228);
+    QTest::newRow("working slot") << blue << working << blue;
+    // On the grey of the hours outside work that blue reaches only 2.8:1.
+    QTest::newRow("slot outside working hours") << blue << outside << QColor(Qt::black);
+    // The selection is the focus colour made lighter: too close to it.
+    QTest::newRow("selected slot") << blue << blue.lighter(160) << QColor(Qt::black);
+    QTest::newRow("box of the focus colour") << blue << blue << QColor(Qt::black);
+    QTest::newRow("dark focus on a navy box")
+        << QColor(0, 0, 100) << QColor(0, 0, 128) << QColor(Qt::white);
+    QTest::newRow("lime box") << blue << QColor(0, 255, 0) << QColor(Qt::black);
+    QTest::newRow("no focus colour") << QColor() << working << QColor(Qt::black);
+}
+
+void PlannerLogicTest::focusFrameStandsOut()
+{
+    QFETCH(QColor, focus);
+    QFETCH(QColor, under);
+    const QColor frame = BoxColors::focusFrame(focus, under);
+    QTEST(frame, "frame");
+    QVERIFY2(Contrast::ratio(frame, under) >= 3.0,
+             qPrintable(QString::number(Contrast::ratio(frame, under))));
+}
+
+void PlannerLogicTest::describesTheKeyboardPlace_data()
+{
+    QTest::addColumn<QString>("notes"); // null: free slots
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<bool>("free");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("free slot") << QString() << QString() << "2026-12-14 09:00"
+                               << "2026-12-14 09:30" << true
+                               << "Monday 14 December 2026, 09:00 to 09:30, free";
+    QTest::newRow("slots over an event")
+        << QString() << QString() << "2026-12-14 09:30"
+        << "2026-12-14 11:00" << false << "Monday 14 December 2026, 09:30 to 11:00, occupied";
+    QTest::newRow("last slot of the day")
+        << QString() << QString() << "2026-12-15 23:30"
+        << "2026-12-16 00:00" << true << "Tuesday 15 December 2026, 23:30 to 00:00, free";
+    QTest::newRow("event box lines")
+        << "PIANO LESSON\rJANE DOE"
+        << "PIANO"
+        << "2026-12-14 10:00"
+        << "2026-12-14 11:00" << false
+        << "Monday 14 December 2026, 10:00 to 11:00, PIANO LESSON, JANE DOE";
+    QTest::newRow("blank and spaced lines")
+        << "  PIANO   LESSON \r\n\rJANE DOE\r"
+        << "PIANO"
+        << "2026-12-14 10:00"
+        << "2026-12-14 11:00" << false
+        << "Monday 14 December 2026, 10:00 to 11:00, PIANO LESSON, JANE DOE";
+    QTest::newRow("blank box text: the caption text")
+        << " "
+        << "STAFF MEETING"
+        << "2026-12-18 16:00"
+        << "2026-12-18 16:15" << false << "Friday 18 December 2026, 16:00 to 16:15, STAFF MEETING";
+    QTest::newRow("no texts at all")
+        << ""
+        << ""
+        << "2026-12-18 16:00"
+        << "2026-12-18 17:00" << false << "Friday 18 December 2026, 16:00 to 17:00";
+}
+
+void PlannerLogicTest::describesTheKeyboardPlace()
+{
+    QFETCH(QString, notes);
+    QFETCH(QString, subject);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(bool, free);
+    const QString form = QStringLiteral("yyyy-MM-dd HH:mm");
+    const QDateTime from = QDateTime::fromString(start, form);
+    const QDateTime to = QDateTime::fromString(end, form);
+    if (notes.isNull()) {
+        QTEST(PlannerDescription::slotSpan(from, to, free), "text");
+        return;
+    }
+    PlannerItem item;
+    item.start = from;
+    item.end = to;
+    item.subject = subject;
+    item.notes = notes;
+    QTEST(PlannerDescription::event(item), "text");
 }
 
 void PlannerLogicTest::boxTextReadsOnItsColour_data()

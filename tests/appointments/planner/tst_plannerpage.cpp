@@ -1,12 +1,14 @@
 // The Appointments Editor page on the offscreen platform: the real buttons,
 // picker, scale switch, grid and popup menu pressed with QTest, over a real
 // quillory.db made by the table check.
+#include "appointments/colours/contrast.h"
 #include "appointments/planner/daysource.h"
 #include "appointments/planner/eventrules.h"
 #include "appointments/planner/plannerpage.h"
 #include "appointments/planner/plannerwidget.h"
 #include "plannerdata.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDateEdit>
@@ -14,6 +16,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 class PlannerPageTest : public QObject
 {
@@ -47,6 +51,12 @@ private slots:
     void menuKeyOpensThePopupOverTheSelectedEvent();
     void insertAndPrintButtons();
     void crowdedDayAndOddRecordsAreDrawn();
+    void focusShowsAndTellsTheKeyboardPlace_data();
+    void focusShowsAndTellsTheKeyboardPlace();
+    void focusFrameOnlyWithTheFocus();
+    void tabbingInScrollsToThePlace();
+    void actionKeysTakeTheFocusPlace_data();
+    void actionKeysTakeTheFocusPlace();
 
 private:
     template <class T> T *control(const QString &name)
@@ -76,6 +86,15 @@ private:
             return QString();
         return page->selectionStartTime().toString("HH:mm") + "-" +
                page->selectionEndTime().toString("HH:mm");
+    }
+
+    // Gives the grid the keyboard focus as Tab does, in the active window.
+    void tabIntoGrid()
+    {
+        page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+        grid()->setFocus(Qt::TabFocusReason);
+        QVERIFY(grid()->hasFocus());
     }
 
     std::unique_ptr<PlannerData> db;
@@ -380,8 +399,11 @@ void PlannerPageTest::arrowsWalkThroughTheSlotsAndEventsOfADay()
                 inserts.append({d, s, e});
             });
     grid()->setFocus();
-    // Nothing chosen yet: the first key stands on the start of the working day.
+    // Nothing chosen yet: the keyboard stands on the start of the working day
+    // and the first key goes on from there.
     press(Qt::Key_Down);
+    QCOMPARE(selection(), QStringLiteral("09:30-10:00"));
+    press(Qt::Key_Up);
     QCOMPARE(selection(), QStringLiteral("09:00-09:30"));
     press(Qt::Key_Down);
     QCOMPARE(selection(), QStringLiteral("09:30-10:00"));
@@ -426,10 +448,8 @@ void PlannerPageTest::arrowsCrossTheDays()
 {
     click("btndays7");
     grid()->setFocus();
-    press(Qt::Key_Right);
-    QCOMPARE(selection(), QStringLiteral("09:00-09:30"));
-    QCOMPARE(page->selectedColumnDate(), QDate(2024, 9, 2));
-    // Tuesday's 09:00 to 10:30 event covers 09:00.
+    // From the start of Monday's working day: Tuesday's 09:00 to 10:30 event
+    // covers 09:00.
     press(Qt::Key_Right);
     QCOMPARE(selection(), QStringLiteral("{I}"));
     press(Qt::Key_Right);
@@ -550,11 +570,11 @@ void PlannerPageTest::menuKeyOpensThePopupOverTheSelectedEvent()
     // On free slots the menu stays shut, as a right-click there leaves it.
     grid()->setFocus();
     press(Qt::Key_Down);
+    QCOMPARE(selection(), QStringLiteral("09:30-10:00"));
     menuKey();
     QVERIFY(opened.isEmpty());
     QVERIFY(!menu->isVisible());
 
-    press(Qt::Key_Down);
     press(Qt::Key_Down);
     QCOMPARE(selection(), QStringLiteral("{B}"));
     menuKey();
@@ -602,6 +622,161 @@ void PlannerPageTest::crowdedDayAndOddRecordsAreDrawn()
     const QImage shot = grid()->grab().toImage();
     const QRect u = box("{U}");
     QCOMPARE(shot.pixelColor(u.center().x(), u.bottom() - 4), QColor(Qt::white));
+}
+
+void PlannerPageTest::focusShowsAndTellsTheKeyboardPlace_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<int>("endHour");    // working hours 09:00 to this hour
+    QTest::addColumn<QString>("chosen"); // an event key, a slot ("slot 11") or nothing
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+
+    const QDate monday(2024, 9, 2);
+    const QString boxText = QStringLiteral("YOGA at HALL, for ACME, BRING MATS");
+    QTest::newRow("nothing chosen: start of the working day")
+        << monday << 17 << QString() << int(Qt::Key_Down) << 0
+        << "Monday 2 September 2024, 09:00 to 09:30, free"
+        << "Monday 2 September 2024, 09:30 to 10:00, free";
+    QTest::newRow("nothing chosen: the event at the start")
+        << QDate(2024, 9, 3) << 17 << QString() << int(Qt::Key_Down) << 0
+        << "Tuesday 3 September 2024, 09:00 to 10:30, " + boxText
+        << "Tuesday 3 September 2024, 10:30 to 11:00, free";
+    QTest::newRow("nothing chosen, no working hours: the first slot")
+        << monday << 0 << QString() << int(Qt::Key_Right) << 0
+        << "Monday 2 September 2024, 00:00 to 00:30, free"
+        << "Monday 2 September 2024, 00:00 to 00:30, free";
+    QTest::newRow("selected event") << monday << 17 << "{B}" << int(Qt::Key_Down) << 0
+                                    << "Monday 2 September 2024, 10:00 to 11:00, " + boxText
+                                    << "Monday 2 September 2024, 11:00 to 11:30, free";
+    QTest::newRow("slots stretched over an event")
+        << monday << 17 << "slot 11" << int(Qt::Key_Down) << int(Qt::ShiftModifier)
+        << "Monday 2 September 2024, 13:30 to 14:00, free"
+        << "Monday 2 September 2024, 13:30 to 14:30, occupied";
+}
+
+void PlannerPageTest::focusShowsAndTellsTheKeyboardPlace()
+{
+    QFETCH(QDate, day);
+    QFETCH(int, endHour);
+    QFETCH(QString, chosen);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+
+    page->setWorkingHours(9, endHour);
+    page->showDay(day);
+    if (chosen.startsWith("slot "))
+        QTest::mouseClick(grid(), Qt::LeftButton, {},
+                          grid()->slotRect(0, chosen.mid(5).toInt()).center());
+    else if (!chosen.isEmpty())
+        selectEvent(chosen);
+    control<QPushButton>("btndays1")->setFocus();
+    const QString selectedBefore = selection();
+
+    tabIntoGrid();
+    // Taking the focus chooses nothing: the page's selection stays as it was.
+    QCOMPARE(selection(), selectedBefore);
+
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(grid());
+    QVERIFY(iface);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Planner"));
+    QAccessibleInterface *place = iface->focusChild();
+    QVERIFY(place);
+    QCOMPARE(place->text(QAccessible::Name), before);
+    QCOMPARE(place->role(), QAccessible::ListItem);
+    QVERIFY(place->state().focused);
+    QCOMPARE(iface->child(iface->indexOfChild(place)), place);
+    QCOMPARE(place->parent(), iface);
+
+    // The frame stands out from the slot or box under it.
+    const QRect at = grid()->focusRect();
+    QCOMPARE(place->rect(), QRect(grid()->mapToGlobal(at.topLeft()), at.size()));
+    const QImage shown = grid()->grab().toImage();
+    const QColor frame = shown.pixelColor(at.left() + 3, at.center().y());
+    const QColor under = shown.pixelColor(at.right() - 6, at.bottom() - 5);
+    QVERIFY2(Contrast::ratio(frame, under) >= 3.0,
+             qPrintable(QStringLiteral("%1 on %2").arg(frame.name(), under.name())));
+
+    // A key moves the place; the same focused child now names the new one.
+    QTest::keyClick(grid(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(iface->focusChild(), place);
+    QCOMPARE(place->text(QAccessible::Name), after);
+}
+
+void PlannerPageTest::focusFrameOnlyWithTheFocus()
+{
+    auto *other = control<QPushButton>("btndays1");
+    page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(page.get()));
+    other->setFocus();
+    const QImage unfocused = grid()->grab().toImage();
+    tabIntoGrid();
+    QVERIFY(grid()->grab().toImage() != unfocused);
+    QCOMPARE(selection(), QString());
+    other->setFocus();
+    QCOMPARE(grid()->grab().toImage(), unfocused);
+    // A click takes the focus and selects; the frame then marks the selection.
+    QTest::mouseClick(grid(), Qt::LeftButton, {}, grid()->slotRect(0, 10).center());
+    QVERIFY(grid()->hasFocus());
+    QCOMPARE(grid()->focusRect(), grid()->slotRect(0, 10));
+}
+
+void PlannerPageTest::tabbingInScrollsToThePlace()
+{
+    // A short window: scrolled to the evening, 09:00 lies above the visible part.
+    page->resize(900, 300);
+    auto *scroll = control<QScrollArea>("PlannerScroll");
+    const auto visible = [&] {
+        const QRect place = grid()->focusRect();
+        const QRect shown(grid()->mapFrom(scroll->viewport(), QPoint(0, 0)),
+                          scroll->viewport()->size());
+        return shown.contains(place);
+    };
+    QApplication::processEvents();
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QVERIFY(!visible());
+    tabIntoGrid();
+    QVERIFY(visible());
+}
+
+void PlannerPageTest::actionKeysTakeTheFocusPlace_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QList<QVariantList>>("inserts");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("Insert on the first working slot")
+        << QDate(2024, 9, 2) << int(Qt::Key_Insert) << "09:00-09:30"
+        << QList<QVariantList>{{QDate(2024, 9, 2), QTime(9, 0), QTime(9, 30)}} << QString();
+    QTest::newRow("Return on the event there")
+        << QDate(2024, 9, 3) << int(Qt::Key_Return) << "{I}" << QList<QVariantList>{}
+        << "This event cannot be edited\nbecause an invoice has been raised.";
+}
+
+void PlannerPageTest::actionKeysTakeTheFocusPlace()
+{
+    QFETCH(QDate, day);
+    QFETCH(int, key);
+    QList<QVariantList> inserts;
+    connect(page.get(), &PlannerPage::insertFromGridRequested, this,
+            [&](const QDate &d, const QTime &s, const QTime &e) {
+                inserts.append({d, s, e});
+            });
+    page->showDay(day);
+    tabIntoGrid();
+    QCOMPARE(selection(), QString());
+    press(Qt::Key(key));
+    QTEST(selection(), "selected");
+    QTEST(inserts, "inserts");
+    QFETCH(QString, message);
+    QCOMPARE(db->prompt.messages(), message.isEmpty() ? QStringList() : QStringList{message});
 }
 
 QTEST_MAIN(PlannerPageTest)

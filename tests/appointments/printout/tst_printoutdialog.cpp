@@ -152,16 +152,22 @@ void TestPrintOutDialog::showResultsListsTheCurrentLocation_data()
 {
     QTest::addColumn<QString>("location");
     QTest::addColumn<QStringList>("subjects");
+    QTest::addColumn<QList<QDateTime>>("starts");
 
-    QTest::newRow("location 1") << "1" << QStringList{"MONDAY CLASS", "FRIDAY CLASS"};
-    QTest::newRow("location 2") << "2" << QStringList{"OTHER ROOM"};
-    QTest::newRow("location deleted") << "5" << QStringList{};
+    const QDateTime monday(QDate(2024, 3, 11), QTime(10, 0));
+    const QDateTime friday(QDate(2024, 3, 15), QTime(14, 0));
+    const QDateTime tuesday(QDate(2024, 3, 12), QTime(10, 0));
+    QTest::newRow("location 1") << "1" << QStringList{"MONDAY CLASS", "FRIDAY CLASS"}
+                                << QList<QDateTime>{monday, friday};
+    QTest::newRow("location 2") << "2" << QStringList{"OTHER ROOM"} << QList<QDateTime>{tuesday};
+    QTest::newRow("location deleted") << "5" << QStringList{} << QList<QDateTime>{};
 }
 
 void TestPrintOutDialog::showResultsListsTheCurrentLocation()
 {
     QFETCH(QString, location);
     QFETCH(QStringList, subjects);
+    QFETCH(QList<QDateTime>, starts);
 
     PrintOutWindow w;
     w.store.addEvent(1, "2024-03-15 14:00", "2024-03-15 15:00", "FRIDAY CLASS");
@@ -176,8 +182,17 @@ void TestPrintOutDialog::showResultsListsTheCurrentLocation()
         QCOMPARE(w.total(), QString::number(subjects.size()));
         QCOMPARE(w.form.totalEvents(), subjects.size());
         QCOMPARE(w.listed(), subjects.size());
-        for (int row = 0; row < subjects.size(); ++row)
+        const QAbstractItemModel *model = w.control<QTableView>("gridEvents")->model();
+        QCOMPARE(model->columnCount(), 2);
+        QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), "DATE / START TIME");
+        QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), "EVENT DETAILS");
+        const QLocale locale;
+        for (int row = 0; row < subjects.size(); ++row) {
+            QCOMPARE(w.cell(row, 0),
+                     locale.toString(starts.at(row).date(), QLocale::ShortFormat) + ' ' +
+                         locale.toString(starts.at(row).time(), QLocale::ShortFormat));
             QCOMPARE(w.cell(row, 1), subjects.at(row));
+        }
     });
     QVERIFY(prompt.messages().isEmpty());
 }
