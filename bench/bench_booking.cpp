@@ -9,16 +9,13 @@
 #include "data/datamodule.h"
 #include "data/sessionstate.h"
 #include "data/table.h"
-#include "seedworkspace.h"
 #include "ui/appwindows.h"
+#include "windowbench.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
 
 namespace {
 
@@ -27,14 +24,6 @@ QString dataDirectory;
 // The code the benchmark's own events carry, so they can be found and
 // removed again; the generator never makes it.
 const QString BenchCode = QStringLiteral("BENCH052");
-
-QString workspaceStart()
-{
-    const QString configured = qEnvironmentVariable("QUILLORY_BENCH_WORKSPACE");
-    const QString root =
-        configured.isEmpty() ? QStringLiteral(QUILLORY_BENCH_DEFAULT_WORKSPACE) : configured;
-    return QDir(root).filePath(QStringLiteral("workspace"));
-}
 
 bool removeBenchEvents(DataModule &data)
 {
@@ -144,22 +133,5 @@ BENCHMARK(BM_EventEditor_OpenGroupedEvent)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    const SeedSizes sizes;
-    const QString start = workspaceStart();
-    QString error;
-    const auto progress = [](const QString &step) {
-        std::fprintf(stderr, "seeding the workspace: %s\n", qPrintable(step));
-    };
-    if (!Seed::ensureWorkspace(start, sizes, &error, progress) ||
-        !Seed::readFacts(start, sizes, &facts, &error)) {
-        std::fprintf(stderr, "No seeded workspace: %s\n", qPrintable(error));
-        return 1;
-    }
-    dataDirectory = Seed::workspaceDataDirectory(start);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return WindowBench::run(argc, argv, &facts, &dataDirectory);
 }

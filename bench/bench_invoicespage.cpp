@@ -9,28 +9,18 @@
 #include "data/sessionstate.h"
 #include "invoicing/invoicelistqueries.h"
 #include "invoicing/invoicespage.h"
-#include "seedworkspace.h"
+#include "windowbench.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QTabWidget>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
 
 QString dataDirectory;
-
-QString workspaceStart()
-{
-    const QString configured = qEnvironmentVariable("QUILLORY_BENCH_WORKSPACE");
-    const QString root =
-        configured.isEmpty() ? QStringLiteral(QUILLORY_BENCH_DEFAULT_WORKSPACE) : configured;
-    return QDir(root).filePath(QStringLiteral("workspace"));
-}
 
 // The page as the main window holds it, with the tables the main window
 // opens at creation; the invoices table is opened by the page.
@@ -172,26 +162,9 @@ BENCHMARK(BM_InvoicesPage_UninvoicedList)->Arg(0)->Arg(1)->Unit(benchmark::kMill
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     // A fixed "now" near the end of the seeded period keeps the filters'
     // results the same from run to run.
     Clock::setSource([] { return QDateTime(QDate(2026, 12, 1), QTime(10, 0)); });
-    const SeedSizes sizes;
-    const QString start = workspaceStart();
-    QString error;
-    const auto progress = [](const QString &step) {
-        std::fprintf(stderr, "seeding the workspace: %s\n", qPrintable(step));
-    };
     SeedFacts facts;
-    if (!Seed::ensureWorkspace(start, sizes, &error, progress) ||
-        !Seed::readFacts(start, sizes, &facts, &error)) {
-        std::fprintf(stderr, "No seeded workspace: %s\n", qPrintable(error));
-        return 1;
-    }
-    dataDirectory = Seed::workspaceDataDirectory(start);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return WindowBench::run(argc, argv, &facts, &dataDirectory);
 }

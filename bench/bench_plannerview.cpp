@@ -7,28 +7,18 @@
 #include "appointments/planner/plannerwidget.h"
 #include "data/datamodule.h"
 #include "data/sessionstate.h"
-#include "seedworkspace.h"
+#include "windowbench.h"
 
 #include <QApplication>
-#include <QDir>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
 
 SeedFacts facts;
 QString dataDirectory;
-
-QString workspaceStart()
-{
-    const QString configured = qEnvironmentVariable("QUILLORY_BENCH_WORKSPACE");
-    const QString root =
-        configured.isEmpty() ? QStringLiteral(QUILLORY_BENCH_DEFAULT_WORKSPACE) : configured;
-    return QDir(root).filePath(QStringLiteral("workspace"));
-}
 
 // A busy stretch of the seeded period, away from its ends.
 const QDate BusyMonday(2025, 3, 3);
@@ -131,22 +121,5 @@ BENCHMARK(BM_PlannerWidget_Paint28Days)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    const SeedSizes sizes;
-    const QString start = workspaceStart();
-    QString error;
-    const auto progress = [](const QString &step) {
-        std::fprintf(stderr, "seeding the workspace: %s\n", qPrintable(step));
-    };
-    if (!Seed::ensureWorkspace(start, sizes, &error, progress) ||
-        !Seed::readFacts(start, sizes, &facts, &error)) {
-        std::fprintf(stderr, "No seeded workspace: %s\n", qPrintable(error));
-        return 1;
-    }
-    dataDirectory = Seed::workspaceDataDirectory(start);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return WindowBench::run(argc, argv, &facts, &dataDirectory);
 }

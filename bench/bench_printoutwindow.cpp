@@ -5,30 +5,19 @@
 #include "appointments/printout/printoutdialog.h"
 #include "data/datamodule.h"
 #include "data/sessionstate.h"
-#include "seedworkspace.h"
 #include "ui/appwindows.h"
+#include "windowbench.h"
 
 #include <QApplication>
 #include <QDateEdit>
-#include <QDir>
 #include <QPushButton>
 
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
 
 namespace {
 
 SeedFacts facts;
 QString dataDirectory;
-
-QString workspaceStart()
-{
-    const QString configured = qEnvironmentVariable("QUILLORY_BENCH_WORKSPACE");
-    const QString root =
-        configured.isEmpty() ? QStringLiteral(QUILLORY_BENCH_DEFAULT_WORKSPACE) : configured;
-    return QDir(root).filePath(QStringLiteral("workspace"));
-}
 
 // SHOW RESULTS from 1 March 2024 for the number of days given, in the shown
 // window: the selection opened, the list filled and painted, the total set.
@@ -62,22 +51,5 @@ BENCHMARK(BM_PrintOut_ShowResults)->Arg(6)->Arg(31)->Unit(benchmark::kMillisecon
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    const SeedSizes sizes;
-    const QString start = workspaceStart();
-    QString error;
-    const auto progress = [](const QString &step) {
-        std::fprintf(stderr, "seeding the workspace: %s\n", qPrintable(step));
-    };
-    if (!Seed::ensureWorkspace(start, sizes, &error, progress) ||
-        !Seed::readFacts(start, sizes, &facts, &error)) {
-        std::fprintf(stderr, "No seeded workspace: %s\n", qPrintable(error));
-        return 1;
-    }
-    dataDirectory = Seed::workspaceDataDirectory(start);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return WindowBench::run(argc, argv, &facts, &dataDirectory);
 }

@@ -9,6 +9,7 @@
 #include "data/datalocation.h"
 #include "seedworkspace.h"
 #include "ui/scriptedprompt.h"
+#include "windowbench.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,20 +23,12 @@
 
 namespace {
 
-QString startDirectory()
-{
-    const QString configured = qEnvironmentVariable("QUILLORY_BENCH_WORKSPACE");
-    const QString root =
-        configured.isEmpty() ? QStringLiteral(QUILLORY_BENCH_DEFAULT_WORKSPACE) : configured;
-    return QDir(root).filePath(QStringLiteral("workspace"));
-}
-
 // The program's own environment, except that a machine without printers gets
 // one, so the start-up runs to the main window.
 StartupEnvironment environment()
 {
     StartupEnvironment env = StartupEnvironment::system();
-    env.startDirectory = startDirectory();
+    env.startDirectory = WindowBench::workspaceStart();
     env.dataDirectory = dataDirectory(env.startDirectory);
     const QString start = env.startDirectory;
     env.mainWindow.currentDirectory = [start] {
@@ -127,17 +120,18 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
+    const QString start = WindowBench::workspaceStart();
     QString error;
     const auto progress = [](const QString &step) {
         std::fprintf(stderr, "seeding the workspace: %s\n", qPrintable(step));
     };
-    if (!Seed::ensureWorkspace(startDirectory(), SeedSizes(), &error, progress)) {
+    if (!Seed::ensureWorkspace(start, SeedSizes(), &error, progress)) {
         std::fprintf(stderr, "No seeded workspace: %s\n", qPrintable(error));
         return 1;
     }
     // The version file and the splash picture, as scripts/workspace.sh lays them out.
-    if (!QFile::exists(QDir(startDirectory()).filePath(QStringLiteral("progconf.db"))))
-        ProgConf::writeFile(QDir(startDirectory()).filePath(QStringLiteral("progconf.db")),
+    if (!QFile::exists(QDir(start).filePath(QStringLiteral("progconf.db"))))
+        ProgConf::writeFile(QDir(start).filePath(QStringLiteral("progconf.db")),
                             {QStringLiteral("QLLRY"), QStringLiteral("bench"), QString()}, &error);
 
     benchmark::RunSpecifiedBenchmarks();

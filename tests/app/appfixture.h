@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "data/checktables.h"
 #include "data/datamodule.h"
+#include "mainwindowfixture.h"
 #include "testdatabase.h"
 
 #include <QDir>
@@ -35,21 +36,7 @@ struct AppFixture
     MainWindowEnvironment environment(const QStringList &printers = {QStringLiteral("PDF")},
                                       const QString &system = QStringLiteral("Debian GNU/Linux 12"))
     {
-        MainWindowEnvironment env;
-        env.printerNames = [printers] {
-            return printers;
-        };
-        const QString start = startDirectory();
-        env.currentDirectory = [start] {
-            return start;
-        };
-        env.operatingSystemName = [system] {
-            return system;
-        };
-        env.labelBackends = [](const QString &, const QString &) {
-            return std::unique_ptr<LabelBackend>();
-        };
-        return env;
+        return testEnvironment(startDirectory(), printers, system);
     }
 
     // Rows written straight through a table object of a second module, as

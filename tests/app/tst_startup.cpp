@@ -106,21 +106,7 @@ StartupEnvironment TestStartup::environment(const QStringList &printers)
     StartupEnvironment env;
     env.startDirectory = dir().path();
     env.tableCheck = &TestStartup::realCheck;
-    MainWindowEnvironment m;
-    m.printerNames = [printers] {
-        return printers;
-    };
-    const QString start = dir().path();
-    m.currentDirectory = [start] {
-        return start;
-    };
-    m.operatingSystemName = [] {
-        return QStringLiteral("Debian GNU/Linux 12");
-    };
-    m.labelBackends = [](const QString &, const QString &) {
-        return std::unique_ptr<LabelBackend>();
-    };
-    env.mainWindow = m;
+    env.mainWindow = testEnvironment(dir().path(), printers);
     return env;
 }
 

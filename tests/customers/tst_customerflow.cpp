@@ -6,6 +6,7 @@
 #include "customers/extraemailsdialog.h"
 #include "data/checktables.h"
 #include "data/datamodule.h"
+#include "mainwindowfixture.h"
 #include "ui/scriptedprompt.h"
 
 #include <QComboBox>
@@ -63,19 +64,7 @@ void TestCustomerFlow::init()
     env.tableCheck = [](const QString &data, TableCheckReport *report) {
         return prepareDatabase(data, &report->problem);
     };
-    const QString start = dir->path();
-    env.mainWindow.printerNames = [] {
-        return QStringList{QStringLiteral("PDF")};
-    };
-    env.mainWindow.currentDirectory = [start] {
-        return start;
-    };
-    env.mainWindow.operatingSystemName = [] {
-        return QStringLiteral("Debian GNU/Linux 12");
-    };
-    env.mainWindow.labelBackends = [](const QString &, const QString &) {
-        return std::unique_ptr<LabelBackend>();
-    };
+    env.mainWindow = testEnvironment(dir->path());
     startup = std::make_unique<Startup>(env);
     QVERIFY(startup->run());
     prompt->clear();

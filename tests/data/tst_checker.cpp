@@ -1,5 +1,6 @@
 // The checker's work on real database files: restructuring keeps rows,
 // indexes follow the definition, damaged files are rebuilt from readable rows.
+#include "checkfixture.h"
 #include "data/checker.h"
 #include "data/checkerdb.h"
 #include "data/checktables.h"
@@ -7,15 +8,10 @@
 #include "data/datalocation.h"
 #include "data/schema.h"
 
-#include <algorithm>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,77 +43,7 @@ bool record(StatusRecord *r)
     return true;
 }
 
-QString runCheck(const QString &dir)
-{
-    try {
-        CheckTables(checkOptions(dir, &record));
-    } catch (const CheckTablesError &e) {
-        return e.message();
-    }
-    return QString();
-}
-
 const QString stamp = QStringLiteral("20260102_030405");
-
-class Db
-{
-public:
-    explicit Db(const QString &file)
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
-        db.open();
-    }
-    ~Db()
-    {
-        QSqlDatabase::database(name).close();
-        QSqlDatabase::removeDatabase(name);
-    }
-    bool exec(const QString &sql)
-    {
-        QSqlQuery q(QSqlDatabase::database(name));
-        if (q.exec(sql))
-            return true;
-        qWarning() << sql << q.lastError().text();
-        return false;
-    }
-    // Rows joined by ";", values by "|".
-    QString rows(const QString &sql)
-    {
-        QSqlQuery q(QSqlDatabase::database(name));
-        if (!q.exec(sql))
-            return QStringLiteral("error: ") + q.lastError().text();
-        QStringList out;
-        while (q.next()) {
-            QStringList values;
-            for (int i = 0; i < q.record().count(); ++i)
-                values << q.value(i).toString();
-            out << values.join(QLatin1Char('|'));
-        }
-        return out.join(QLatin1Char(';'));
-    }
-
-private:
-    QString name = QStringLiteral("test-") + QString::number(quintptr(this));
-};
-
-// Replaces one table of a checked database with an older structure.
-bool replaceTable(const QString &dir, TableDef old, const QStringList &rows)
-{
-    // Speed indexes over fields the older structure lacks are left out.
-    old.extraIndexes.removeIf([&old](const IndexDef &index) {
-        return std::any_of(index.fields.cbegin(), index.fields.cend(),
-                           [&old](int n) { return n > old.fields.size(); });
-    });
-    Db db(databaseFile(dir));
-    bool ok = db.exec(QStringLiteral("DROP TABLE \"%1\"").arg(old.name)) &&
-              db.exec(Schema::createTableSql(old));
-    for (const QString &sql : Schema::createIndexSql(old))
-        ok = ok && db.exec(sql);
-    for (const QString &sql : rows)
-        ok = ok && db.exec(sql);
-    return ok;
-}
 
 QList<Report> reportsFor(const QString &table)
 {
@@ -383,7 +309,7 @@ private slots:
         older(old);
         QVERIFY(replaceTable(tmp.path(), old, rows));
 
-        QCOMPARE(runCheck(tmp.path()), QString());
+        QCOMPARE(runCheck(tmp.path(), &record), QString());
         const TableDef &def = *Schema::find(table);
         const QList<Report> mine = reportsFor(def.fileName);
         QVERIFY(mine.size() >= 2);
@@ -393,7 +319,7 @@ private slots:
             if (r.table != def.fileName)
                 QVERIFY2(r.kind <= StatusVerify, qPrintable(r.table + QLatin1Char(' ') + r.action));
 
-        Db db(databaseFile(tmp.path()));
+        FileConnection db(databaseFile(tmp.path()));
         QCOMPARE(db.rows(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
         QCOMPARE(db.rows(query), expected);
         if (!sideQuery.isEmpty()) {
@@ -408,7 +334,7 @@ private slots:
 
         // The next start finds nothing to do.
         reports.clear();
-        QCOMPARE(runCheck(tmp.path()), QString());
+        QCOMPARE(runCheck(tmp.path(), &record), QString());
         for (const Report &r : reports)
             QVERIFY2(r.kind <= StatusVerify, qPrintable(r.table + QLatin1Char(' ') + r.action));
     }
@@ -438,7 +364,7 @@ private slots:
                               "The database as it was before is kept in " + backup}));
         {
             // The backup is the database as it was: every row, old structure.
-            Db copy(backup);
+            FileConnection copy(backup);
             QCOMPARE(copy.rows(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
             QCOMPARE(copy.rows(QStringLiteral("SELECT LOCATIONKEY FROM plandb ORDER BY 1")),
                      QStringLiteral("3;abc;x"));
@@ -512,7 +438,7 @@ private slots:
         const QString defined = Schema::createTableSql(def);
         QVERIFY(defined.contains(from));
         {
-            Db db(databaseFile(tmp.path()));
+            FileConnection db(databaseFile(tmp.path()));
             QVERIFY(db.exec(QStringLiteral("DROP TABLE \"%1\"").arg(table)));
             QVERIFY(db.exec(QString(defined).replace(from, to)));
             for (const QString &sql : Schema::createIndexSql(def))
@@ -521,14 +447,14 @@ private slots:
                 QVERIFY(db.exec(sql));
         }
 
-        QCOMPARE(runCheck(tmp.path()), QString());
+        QCOMPARE(runCheck(tmp.path(), &record), QString());
         const QList<Report> mine = reportsFor(def.fileName);
         QVERIFY(mine.size() >= 2);
         QCOMPARE(mine[1].kind, int(StatusModify));
         for (const Report &r : reports)
             QVERIFY2(r.kind != StatusDamaged, qPrintable(r.action));
         {
-            Db db(databaseFile(tmp.path()));
+            FileConnection db(databaseFile(tmp.path()));
             QCOMPARE(db.rows(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
             QCOMPARE(db.rows(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)),
                      QString::number(rows.size()));
@@ -539,7 +465,7 @@ private slots:
                 defined);
         }
         reports.clear();
-        QCOMPARE(runCheck(tmp.path()), QString());
+        QCOMPARE(runCheck(tmp.path(), &record), QString());
         for (const Report &r : reports)
             QVERIFY2(r.kind <= StatusVerify, qPrintable(r.table + QLatin1Char(' ') + r.action));
     }
@@ -563,13 +489,13 @@ private slots:
             return r.kind == StatusModify && r.table == QLatin1String("plandb.DB") &&
                    ++modifies == 2; // the first report again, from inside the copy
         };
-        const QString error = runCheck(tmp.path());
+        const QString error = runCheck(tmp.path(), &record);
         stopAt = nullptr;
         Checker::setPumpInterval(Checker::DefaultPumpInterval);
         QVERIFY(!error.isEmpty());
         QCOMPARE(modifies, 2);
         {
-            Db db(databaseFile(tmp.path()));
+            FileConnection db(databaseFile(tmp.path()));
             QCOMPARE(db.rows(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
             QCOMPARE(db.rows(QStringLiteral("SELECT count(*) FROM plandb")),
                      QStringLiteral("3000"));
@@ -580,8 +506,8 @@ private slots:
                      QStringLiteral("0"));
         }
         reports.clear();
-        QCOMPARE(runCheck(tmp.path()), QString());
-        Db db(databaseFile(tmp.path()));
+        QCOMPARE(runCheck(tmp.path(), &record), QString());
+        FileConnection db(databaseFile(tmp.path()));
         QCOMPARE(db.rows(QStringLiteral("SELECT count(*) FROM plandb")), QStringLiteral("3000"));
     }
 
@@ -614,11 +540,11 @@ private slots:
             asked << dir;
             return free;
         });
-        const QString error = runCheck(tmp.path());
+        const QString error = runCheck(tmp.path(), &record);
         Checker::setFreeSpaceProbe(nullptr);
         QCOMPARE(asked, QStringList{tmp.path()});
         QVERIFY(!QFile::exists(CheckerDb::compactFile(file)));
-        Db db(file);
+        FileConnection db(file);
         QCOMPARE(db.rows(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
         QCOMPARE(db.rows(QStringLiteral("SELECT count(*) FROM plandb")), QStringLiteral("3000"));
         if (free < sizeBefore) {
@@ -652,7 +578,7 @@ private slots:
         old.fields.removeLast();
         old.checks.removeLast();
         QVERIFY(replaceTable(tmp.path(), old, {"INSERT INTO tempdb (CUSTOMERname) VALUES ('A')"}));
-        QCOMPARE(runCheck(tmp.path()), QString());
+        QCOMPARE(runCheck(tmp.path(), &record), QString());
 
         TableDef later = *Schema::find(QStringLiteral("tempdb"));
         later.checks.last().defaultValue = true;
@@ -670,7 +596,7 @@ private slots:
             db.close();
         }
         QSqlDatabase::removeDatabase(connection);
-        Db db(databaseFile(tmp.path()));
+        FileConnection db(databaseFile(tmp.path()));
         QVERIFY(db.exec(QStringLiteral("INSERT INTO tempdb (CUSTOMERname) VALUES ('B')")));
         QCOMPARE(db.rows(QStringLiteral("SELECT CUSTOMERname, INVOICERAISED FROM tempdb")),
                  QStringLiteral("A|0;B|1"));
@@ -686,8 +612,8 @@ private slots:
                              {"INSERT INTO customer (BusinessName) VALUES ('A')",
                               "INSERT INTO customer (BusinessUnique, BusinessName) VALUES (9, 'B')",
                               "DELETE FROM customer WHERE BusinessUnique = 9"}));
-        QCOMPARE(runCheck(tmp.path()), QString());
-        Db db(databaseFile(tmp.path()));
+        QCOMPARE(runCheck(tmp.path(), &record), QString());
+        FileConnection db(databaseFile(tmp.path()));
         QVERIFY(db.exec(QStringLiteral("INSERT INTO customer (BusinessName) VALUES ('C')")));
         QCOMPARE(db.rows(QStringLiteral("SELECT BusinessUnique, BusinessName FROM customer")),
                  QStringLiteral("1|A;10|C"));

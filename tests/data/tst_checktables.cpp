@@ -1,3 +1,4 @@
+#include "checkfixture.h"
 #include "data/checktables.h"
 #include "data/clock.h"
 #include "data/datalocation.h"
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,59 +36,6 @@ bool record(StatusRecord *r)
     reports << rep;
     return answer ? answer(rep) : true;
 }
-
-QString runCheck(const QString &dir)
-{
-    try {
-        CheckTables(checkOptions(dir, &record));
-    } catch (const CheckTablesError &e) {
-        return e.message();
-    }
-    return QString();
-}
-
-// A plain connection of the test's own to the database file.
-class Db
-{
-public:
-    explicit Db(const QString &file)
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
-        db.open();
-    }
-    ~Db()
-    {
-        QSqlDatabase::database(name).close();
-        QSqlDatabase::removeDatabase(name);
-    }
-    QSqlDatabase db() const { return QSqlDatabase::database(name); }
-    bool exec(const QString &sql)
-    {
-        QSqlQuery q(db());
-        const bool ok = q.exec(sql);
-        if (!ok)
-            qWarning() << sql << q.lastError().text();
-        return ok;
-    }
-    QVariant value(const QString &sql)
-    {
-        QSqlQuery q(db());
-        return q.exec(sql) && q.next() ? q.value(0) : QVariant();
-    }
-    QStringList column(const QString &sql)
-    {
-        QStringList out;
-        QSqlQuery q(db());
-        q.exec(sql);
-        while (q.next())
-            out << q.value(0).toString();
-        return out;
-    }
-
-private:
-    QString name = QStringLiteral("test-") + QString::number(quintptr(this));
-};
 
 QString nestedResult;
 
@@ -198,14 +145,15 @@ private slots:
         answer = [](const Report &r) {
             return !(r.kind == StatusVerify && r.current == 3);
         };
-        QCOMPARE(runCheck(tmp.path()), QStringLiteral("The table check was stopped by the user"));
+        QCOMPARE(runCheck(tmp.path(), &record),
+                 QStringLiteral("The table check was stopped by the user"));
         QCOMPARE(reports.last().kind, int(StatusFinish));
         int afterStop = 0;
         for (const Report &r : reports)
             if (r.current > 3)
                 ++afterStop;
         QCOMPARE(afterStop, 1); // only the finish report
-        Db db(databaseFile(tmp.path()));
+        FileConnection db(databaseFile(tmp.path()));
         QCOMPARE(db.column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                                           "AND name NOT LIKE 'sqlite%' ORDER BY name")),
                  QStringList({"custextras", "customer"}));
@@ -216,17 +164,17 @@ private slots:
         QTemporaryDir tmp;
         QVERIFY(prepareDatabase(tmp.path()));
         {
-            Db db(databaseFile(tmp.path()));
+            FileConnection db(databaseFile(tmp.path()));
             QVERIFY(db.exec(QStringLiteral("INSERT INTO customer (BusinessName) VALUES ('A')")));
             QVERIFY(db.exec(QStringLiteral("DROP TABLE resource")));
         }
-        QCOMPARE(runCheck(tmp.path()), QString());
+        QCOMPARE(runCheck(tmp.path(), &record), QString());
         QStringList touched;
         for (const Report &r : reports)
             if (r.kind > StatusVerify)
                 touched << QString::number(r.kind) + QLatin1Char(' ') + r.table;
         QCOMPARE(touched, QStringList{QStringLiteral("3 resource.db")});
-        Db db(databaseFile(tmp.path()));
+        FileConnection db(databaseFile(tmp.path()));
         QCOMPARE(db.value(QStringLiteral("SELECT BusinessName FROM customer")).toString(),
                  QStringLiteral("A"));
     }
@@ -250,7 +198,7 @@ private slots:
         plain.write("keep");
         plain.close();
         const QString dir = tmp.filePath(relative);
-        QCOMPARE(runCheck(dir), error.arg(dir));
+        QCOMPARE(runCheck(dir, &record), error.arg(dir));
         QVERIFY(plain.open(QIODevice::ReadOnly));
         QCOMPARE(plain.readAll(), QByteArray("keep"));
     }
@@ -260,15 +208,15 @@ private slots:
         QTemporaryDir tmp;
         QVERIFY(prepareDatabase(tmp.path()));
         {
-            Db other(databaseFile(tmp.path()));
+            FileConnection other(databaseFile(tmp.path()));
             QVERIFY(other.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")));
             QVERIFY(other.exec(QStringLiteral("INSERT INTO customer (BusinessName) VALUES ('A')")));
-            const QString error = runCheck(tmp.path());
+            const QString error = runCheck(tmp.path(), &record);
             QVERIFY2(error.contains(QLatin1String("locked by another program")), qPrintable(error));
             QVERIFY(filesIn(tmp.path(), QStringLiteral("*.damaged-*")).isEmpty());
         }
-        QCOMPARE(runCheck(tmp.path()), QString());
-        Db db(databaseFile(tmp.path()));
+        QCOMPARE(runCheck(tmp.path(), &record), QString());
+        FileConnection db(databaseFile(tmp.path()));
         QCOMPARE(db.value(QStringLiteral("SELECT BusinessName FROM customer")).toString(),
                  QStringLiteral("A"));
     }
@@ -285,7 +233,7 @@ private slots:
         answer = [](const Report &r) {
             return r.kind != StatusDamaged || r.table == "quillory.db";
         };
-        QCOMPARE(runCheck(tmp.path()), QString());
+        QCOMPARE(runCheck(tmp.path(), &record), QString());
         QCOMPARE(reports[1].kind, int(StatusDamaged));
         QCOMPARE(reports[1].current, 1);
         QVERIFY2(reports[1].action.contains(QLatin1String("quillory.db.damaged-20260102_030405")),
@@ -294,7 +242,7 @@ private slots:
         QFile aside(tmp.filePath(QStringLiteral("quillory.db.damaged-20260102_030405")));
         QVERIFY(aside.open(QIODevice::ReadOnly));
         QCOMPARE(aside.readAll(), garbage);
-        Db db(databaseFile(tmp.path()));
+        FileConnection db(databaseFile(tmp.path()));
         QCOMPARE(db.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' "
                                          "AND name NOT LIKE 'sqlite%'"))
                      .toInt(),
@@ -311,7 +259,8 @@ private slots:
         answer = [](const Report &r) {
             return r.kind != StatusDamaged;
         };
-        QCOMPARE(runCheck(tmp.path()), QStringLiteral("The table check was stopped by the user"));
+        QCOMPARE(runCheck(tmp.path(), &record),
+                 QStringLiteral("The table check was stopped by the user"));
         QCOMPARE(reports.last().kind, int(StatusFinish));
         QCOMPARE(QFileInfo(f).size(), 5000);
         QVERIFY(filesIn(tmp.path(), QStringLiteral("*.damaged-*")).isEmpty());
@@ -322,7 +271,7 @@ private slots:
         QTemporaryDir tmp;
         QVERIFY(prepareDatabase(tmp.path()));
         {
-            Db db(databaseFile(tmp.path()));
+            FileConnection db(databaseFile(tmp.path()));
             QVERIFY(db.exec(QStringLiteral("INSERT INTO customer (BusinessName) VALUES ('KEEP')")));
             QVERIFY(db.exec(QStringLiteral("BEGIN")));
             for (int i = 0; i < 3000; ++i)
@@ -340,12 +289,12 @@ private slots:
         answer = [](const Report &) {
             return true;
         };
-        QCOMPARE(runCheck(tmp.path()), QString());
+        QCOMPARE(runCheck(tmp.path(), &record), QString());
         QCOMPARE(reports[1].kind, int(StatusDamaged));
         QCOMPARE(
             QFileInfo(tmp.filePath(QStringLiteral("quillory.db.damaged-20260102_030405"))).size(),
             size / 2);
-        Db db(databaseFile(tmp.path()));
+        FileConnection db(databaseFile(tmp.path()));
         QCOMPARE(db.value(QStringLiteral("SELECT BusinessName FROM customer")).toString(),
                  QStringLiteral("KEEP"));
         const int events = db.value(QStringLiteral("SELECT count(*) FROM plandb")).toInt();
@@ -361,7 +310,7 @@ private slots:
         int pageSize = 0;
         int onLeaf = 0;
         {
-            Db db(file);
+            FileConnection db(file);
             QVERIFY(db.exec(QStringLiteral("INSERT INTO settings (CompanyName) VALUES ('ME')")));
             QVERIFY(db.exec(QStringLiteral("BEGIN")));
             for (int i = 0; i < 400; ++i)
@@ -386,7 +335,7 @@ private slots:
         answer = [](const Report &) {
             return true;
         };
-        QCOMPARE(runCheck(tmp.path()), QString());
+        QCOMPARE(runCheck(tmp.path(), &record), QString());
         QList<Report> damaged;
         for (const Report &r : reports)
             if (r.kind == StatusDamaged)
@@ -396,7 +345,7 @@ private slots:
         QCOMPARE(damaged[0].current, 2);
         QVERIFY(QFile::exists(tmp.filePath(QStringLiteral("quillory.db.damaged-20260102_030405"))));
 
-        Db db(file);
+        FileConnection db(file);
         QCOMPARE(db.value(QStringLiteral("PRAGMA integrity_check")).toString(),
                  QStringLiteral("ok"));
         QCOMPARE(db.value(QStringLiteral("SELECT CompanyName FROM settings")).toString(),
@@ -411,7 +360,7 @@ private slots:
     {
         QTemporaryDir tmp;
         const QString dir = tmp.path() + QStringLiteral("/data");
-        QCOMPARE(runCheck(dir), QString());
+        QCOMPARE(runCheck(dir, &record), QString());
         QVERIFY(QFile::exists(dir + QStringLiteral("/quillory.db")));
 
         // start, then Verify and Create for each table in order, then finish
@@ -430,7 +379,7 @@ private slots:
         QCOMPARE(reports[1].current, 1);
         QCOMPARE(reports[2].kind, int(StatusCreate));
 
-        Db db(databaseFile(dir));
+        FileConnection db(databaseFile(dir));
         QCOMPARE(db.value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
         for (const TableDef &t : Schema::tables()) {
             QCOMPARE(
@@ -452,7 +401,7 @@ private slots:
         QTemporaryDir tmp;
         QVERIFY(prepareDatabase(tmp.path()));
         reports.clear();
-        QCOMPARE(runCheck(tmp.path()), QString());
+        QCOMPARE(runCheck(tmp.path(), &record), QString());
         QList<int> expected{StatusStart};
         for (int i = 0; i < 10; ++i)
             expected << StatusVerify;
@@ -484,7 +433,7 @@ private slots:
     {
         QTemporaryDir tmp;
         QVERIFY(prepareDatabase(tmp.path()));
-        Db db(databaseFile(tmp.path()));
+        FileConnection db(databaseFile(tmp.path()));
         QVERIFY(db.exec(QStringLiteral("INSERT INTO settings (CompanyName) VALUES ('X')")));
         QSqlQuery q(db.db());
         QVERIFY(q.exec(QStringLiteral("SELECT VATRate, StartTime, BasicCost, PerHourYN, "

@@ -1,6 +1,6 @@
 #include "data/datamodule.h"
 #include "data/sessionstate.h"
-#include "datafixture.h"
+#include "datamoduletest.h"
 #include "dbprep/engineconfig.h"
 
 #include <QDir>
@@ -8,14 +8,11 @@
 
 #include <memory>
 
-class TestDataModule : public QObject
+class TestDataModule : public DataModuleTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<DataFixture> fx;
-    std::unique_ptr<DataModule> data;
-
     QStringList values(Table *t, const QString &fieldName)
     {
         QStringList out;
@@ -35,18 +32,6 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        fx = std::make_unique<DataFixture>();
-        data = std::make_unique<DataModule>(fx->path());
-        QVERIFY2(data->isConnected(), qPrintable(data->lastError()));
-    }
-    void cleanup()
-    {
-        data.reset();
-        fx.reset();
-    }
-
     void opensQuilloryDbWithAWriteAheadLog()
     {
         QCOMPARE(data->dataDirectory(), fx->path());

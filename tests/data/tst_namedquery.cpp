@@ -1,5 +1,5 @@
 #include "data/datamodule.h"
-#include "datafixture.h"
+#include "datamoduletest.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -7,14 +7,11 @@
 
 #include <memory>
 
-class TestNamedQuery : public QObject
+class TestNamedQuery : public DataModuleTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<DataFixture> fx;
-    std::unique_ptr<DataModule> data;
-
     void addCustomer(int key, const QString &name, const QString &email)
     {
         fx->insert(QStringLiteral("customer"),
@@ -54,18 +51,6 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        fx = std::make_unique<DataFixture>();
-        data = std::make_unique<DataModule>(fx->path());
-        QVERIFY2(data->isConnected(), qPrintable(data->lastError()));
-    }
-    void cleanup()
-    {
-        data.reset();
-        fx.reset();
-    }
-
     void localSqlToSqlite_data()
     {
         QTest::addColumn<QString>("local");

@@ -1,6 +1,7 @@
 // Repairing a damaged quillory.db: every row the store can still read comes
 // back, whichever page was hit, and a repair cut short never leaves the data
 // directory with an empty database while the damaged one exists.
+#include "checkfixture.h"
 #include "data/checkerdb.h"
 #include "data/checkerrepair.h"
 #include "data/checktables.h"
@@ -10,9 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,16 +31,6 @@ bool record(StatusRecord *r)
     return r->kind != StatusDamaged || acceptRepair;
 }
 
-QString runCheck(const QString &dir)
-{
-    try {
-        CheckTables(checkOptions(dir, &record));
-    } catch (const CheckTablesError &e) {
-        return e.message();
-    }
-    return QString();
-}
-
 int damagedReports()
 {
     int n = 0;
@@ -50,38 +38,6 @@ int damagedReports()
         n += r.kind == StatusDamaged;
     return n;
 }
-
-class Db
-{
-public:
-    explicit Db(const QString &file)
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
-        db.open();
-    }
-    ~Db()
-    {
-        QSqlDatabase::database(name).close();
-        QSqlDatabase::removeDatabase(name);
-    }
-    bool exec(const QString &sql)
-    {
-        QSqlQuery q(QSqlDatabase::database(name));
-        if (q.exec(sql))
-            return true;
-        qWarning() << sql << q.lastError().text();
-        return false;
-    }
-    QVariant value(const QString &sql)
-    {
-        QSqlQuery q(QSqlDatabase::database(name));
-        return q.exec(sql) && q.next() ? q.value(0) : QVariant();
-    }
-
-private:
-    QString name = QStringLiteral("test-") + QString::number(quintptr(this));
-};
 
 void overwrite(const QString &file, qint64 offset, const QByteArray &bytes)
 {
@@ -102,12 +58,12 @@ void makeWorkspace(const QString &dir, int locations = Locations)
 {
     const QString file = databaseFile(dir);
     {
-        Db db(file);
+        FileConnection db(file);
         QVERIFY(db.exec(QStringLiteral("PRAGMA page_size=%1").arg(PageSize)));
         QVERIFY(db.exec(QStringLiteral("PRAGMA user_version=0")));
     }
     QVERIFY(prepareDatabase(dir));
-    Db db(file);
+    FileConnection db(file);
     QVERIFY(db.exec(QStringLiteral("INSERT INTO settings (CompanyName) VALUES ('ME')")));
     QVERIFY(
         db.exec(QStringLiteral(
@@ -120,7 +76,7 @@ void makeWorkspace(const QString &dir, int locations = Locations)
 
 int intactLocations(const QString &file)
 {
-    Db db(file);
+    FileConnection db(file);
     return db
         .value(QStringLiteral(
             "SELECT count(*) FROM resource WHERE ResName LIKE 'R' || ResourceUnique || '-%'"))
@@ -182,7 +138,7 @@ void TestRepair::repairKeepsEveryReadableRow()
     qint64 pageNo = 0;
     int lostRows = 0;
     {
-        Db db(file);
+        FileConnection db(file);
         if (!db.value(QStringLiteral("SELECT count(*) FROM dbstat")).isValid())
             QSKIP("the store offers no page statistics");
         if (!page.isEmpty()) {
@@ -198,9 +154,9 @@ void TestRepair::repairKeepsEveryReadableRow()
     else
         overwrite(file, 0, QByteArray(100, '\0'));
 
-    QCOMPARE(runCheck(tmp.path()), QString());
+    QCOMPARE(runCheck(tmp.path(), &record), QString());
     QCOMPARE(damagedReports(), 1);
-    Db db(file);
+    FileConnection db(file);
     QCOMPARE(db.value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     QCOMPARE(db.value(QStringLiteral("SELECT CompanyName FROM settings")).toString(),
              QStringLiteral("ME"));
@@ -235,7 +191,7 @@ void TestRepair::interruptedRepairIsFinishedOrOfferedAgain()
     if (leftover == QLatin1String("failed")) {
         // The new file cannot be written: the check fails, the damaged file stays.
         QVERIFY(QDir().mkpath(CheckerRepair::buildingFile(file)));
-        const QString error = runCheck(tmp.path());
+        const QString error = runCheck(tmp.path(), &record);
         QVERIFY2(!error.isEmpty(), "the repair cannot have succeeded");
         QVERIFY(QFile::exists(file));
         QVERIFY(!QFile::exists(CheckerRepair::markerFile(file)));
@@ -259,13 +215,13 @@ void TestRepair::interruptedRepairIsFinishedOrOfferedAgain()
         }
     }
 
-    QCOMPARE(runCheck(tmp.path()), QString());
+    QCOMPARE(runCheck(tmp.path(), &record), QString());
     QCOMPARE(damagedReports(), askedAgain ? 1 : 0);
     QVERIFY(!QFile::exists(CheckerRepair::markerFile(file)));
     QVERIFY(!QFile::exists(CheckerRepair::buildingFile(file)));
     QVERIFY(!QFile::exists(CheckerRepair::builtFile(file)));
     QCOMPARE(intactLocations(file), Locations);
-    Db db(file);
+    FileConnection db(file);
     QCOMPARE(db.value(QStringLiteral("SELECT CompanyName FROM settings")).toString(),
              QStringLiteral("ME"));
 }
@@ -300,7 +256,7 @@ void TestRepair::damageInABigTableIsFound()
     const QString file = databaseFile(tmp.path());
     qint64 pageNo = 0;
     {
-        Db db(file);
+        FileConnection db(file);
         if (!db.value(QStringLiteral("SELECT count(*) FROM dbstat")).isValid())
             QSKIP("the store offers no page statistics");
         pageNo = db.value(page).toLongLong();
@@ -312,7 +268,7 @@ void TestRepair::damageInABigTableIsFound()
     if (lastSession == QLatin1String("killed")) {
         // The files as a killed session leaves them: a committed change still
         // in the journal, never copied back into the database file.
-        Db db(file);
+        FileConnection db(file);
         QVERIFY(db.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0")));
         QVERIFY(db.exec(QStringLiteral("UPDATE settings SET CompanyName = 'US'")));
         QVERIFY(QFileInfo(file + QStringLiteral("-wal")).size() > 0);
@@ -323,7 +279,7 @@ void TestRepair::damageInABigTableIsFound()
         noteDamageSeen(file);
     }
 
-    QCOMPARE(runCheck(dir), QString());
+    QCOMPARE(runCheck(dir, &record), QString());
     QCOMPARE(damagedReports(), 1);
     const QString checked = databaseFile(dir);
     QVERIFY(!QFile::exists(damageSeenFile(checked)));
@@ -331,7 +287,7 @@ void TestRepair::damageInABigTableIsFound()
         QVERIFY(intactLocations(checked) < Big);
     else
         QCOMPARE(intactLocations(checked), Big);
-    Db db(checked);
+    FileConnection db(checked);
     QCOMPARE(db.value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     QCOMPARE(db.value(QStringLiteral("SELECT CompanyName FROM settings")).toString(),
              lastSession == QLatin1String("killed") ? QStringLiteral("US") : QStringLiteral("ME"));

@@ -1,6 +1,6 @@
 #include "data/datamodule.h"
 #include "data/table.h"
-#include "datafixture.h"
+#include "datamoduletest.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -9,14 +9,11 @@
 
 #include <memory>
 
-class TestTable : public QObject
+class TestTable : public DataModuleTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<DataFixture> fx;
-    std::unique_ptr<DataModule> data;
-
     std::unique_ptr<Table> table(const QString &file, const QString &index = {})
     {
         auto t = std::make_unique<Table>(file);
@@ -37,18 +34,6 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        fx = std::make_unique<DataFixture>();
-        data = std::make_unique<DataModule>(fx->path());
-        QVERIFY2(data->isConnected(), qPrintable(data->lastError()));
-    }
-    void cleanup()
-    {
-        data.reset();
-        fx.reset();
-    }
-
     void navigationWalksEveryRowOnceWithBofAndEof()
     {
         for (const char *n : {"CHARLIE", "ALPHA", "BRAVO"})

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "app/mainwindow.h"
-#include "app/startupwindows.h"
 #include "data/datamodule.h"
 #include "invoicing/invoicespage.h"
+#include "mainwindowfixture.h"
 #include "testdatabase.h"
 #include "ui/scriptedprompt.h"
 
@@ -13,60 +12,34 @@
 #include <QTableView>
 #include <QTest>
 
-#include <memory>
-
 // The real main window on a test database in a start directory, with its
 // pages installed and every window the invoices page opens created from the
 // start-up list; "now" fixed to 15 June 2024, 10:00.
-struct InvoicesPageFixture
+struct InvoicesPageFixture : MainWindowFixture
 {
     static QDate today() { return QDate(2024, 6, 15); }
     static QString day(int offset) { return today().addDays(offset).toString(Qt::ISODate); }
 
     ClockOverride clock{QDateTime(today(), QTime(10, 0))};
-    TestDatabase db{TestDatabase::Layout::StartDirectory};
     ScriptedPrompt prompt;
-    StartupContext context;
-    std::unique_ptr<DataModule> data;
-    std::unique_ptr<MainWindow> form;
 
     InvoicesPageFixture()
     {
         db.insert(QStringLiteral("settings"),
                   {{QStringLiteral("InvoiceTerms"), 30}, {QStringLiteral("InvoiceTerms2"), 7}});
-        data = std::make_unique<DataModule>(db.dataDirectory());
-        MainWindowEnvironment env;
-        env.printerNames = [] {
-            return QStringList{QStringLiteral("PDF")};
-        };
-        const QString start = db.rootPath();
-        env.currentDirectory = [start] {
-            return start;
-        };
-        env.operatingSystemName = [] {
-            return QStringLiteral("Debian GNU/Linux 12");
-        };
-        env.labelBackends = [](const QString &, const QString &) {
-            return std::unique_ptr<LabelBackend>();
-        };
-        context.startDirectory = start;
-        context.dataDirectory = db.dataDirectory();
-        context.environment = env;
-        context.data = data.get();
-        form = std::make_unique<MainWindow>(data.get(), env);
-        context.mainWindow = form.get();
-        installMainPages(*form, context);
-        form->formCreate();
-        const QStringList invoicing{
-            "TFormEmailOptions", "TFormSearchInvoice", "TFormEmailing",      "TformInvoiceSettings",
-            "TFormEventInvoice", "TformEditInvoice",   "TFormDeleteInvoice", "TformEditLateInvoice",
-            "TformCredit",       "TFormCreditEdit"};
-        for (const StartupWindow &slot : startupWindows())
-            if (invoicing.contains(slot.name)) {
-                QVERIFY2(slot.create, qPrintable(slot.name));
-                QVERIFY(slot.create(context));
-            }
+        createMainWindow({"TFormEmailOptions", "TFormSearchInvoice", "TFormEmailing",
+                          "TformInvoiceSettings", "TFormEventInvoice", "TformEditInvoice",
+                          "TFormDeleteInvoice", "TformEditLateInvoice", "TformCredit",
+                          "TFormCreditEdit"});
+        if (QTest::currentTestFailed())
+            return;
         form->show();
+    }
+    // The window goes before the prompt and the clock it may still use.
+    ~InvoicesPageFixture()
+    {
+        form.reset();
+        data.reset();
     }
 
     InvoicesPage *page() const
@@ -93,17 +66,10 @@ struct InvoicesPageFixture
     // An invoice as creation leaves it, changed by the overrides.
     qint64 addInvoice(const QString &number, const QVariantMap &overrides = {})
     {
-        QVariantMap row = TestRows::invoice(
-            number, today().addDays(-30),
-            QStringLiteral("1000") + number.right(4).rightJustified(4, '0'), 1, 100'0000);
-        row.insert(QStringLiteral("InvDeliveryDate"), QStringLiteral("2000-01-01"));
-        row.insert(QStringLiteral("InvDeliveryMethodID"), -1);
-        row.insert(QStringLiteral("InvPaidDate"), QStringLiteral("2000-01-01"));
-        row.insert(QStringLiteral("InvPaidMethodID"), -1);
-        row.insert(QStringLiteral("InvReminderDate"), QStringLiteral("2000-01-01"));
-        row.insert(QStringLiteral("InvFinalReminderDate"), QStringLiteral("2000-01-01"));
-        for (auto it = overrides.cbegin(); it != overrides.cend(); ++it)
-            row.insert(it.key(), it.value());
+        const QVariantMap row =
+            TestRows::raisedInvoice(number, today().addDays(-30),
+                                    QStringLiteral("1000") + number.right(4).rightJustified(4, '0'),
+                                    1, 100'0000, overrides);
         const qint64 id = db.insert(QStringLiteral("invoices"), row);
         if (id < 0)
             qFatal("cannot add invoice: %s", qPrintable(db.lastError()));

@@ -71,16 +71,8 @@ void TestInvoiceListQueries::cleanup()
 
 qint64 TestInvoiceListQueries::addInvoice(const QString &number, const QVariantMap &overrides)
 {
-    QVariantMap row =
-        TestRows::invoice(number, Today.addDays(-30), QStringLiteral("11111111"), 1, 100'0000);
-    row.insert(QStringLiteral("InvDeliveryDate"), QStringLiteral("2000-01-01"));
-    row.insert(QStringLiteral("InvDeliveryMethodID"), -1);
-    row.insert(QStringLiteral("InvPaidDate"), QStringLiteral("2000-01-01"));
-    row.insert(QStringLiteral("InvPaidMethodID"), -1);
-    row.insert(QStringLiteral("InvReminderDate"), QStringLiteral("2000-01-01"));
-    row.insert(QStringLiteral("InvFinalReminderDate"), QStringLiteral("2000-01-01"));
-    for (auto it = overrides.cbegin(); it != overrides.cend(); ++it)
-        row.insert(it.key(), it.value());
+    const QVariantMap row = TestRows::raisedInvoice(
+        number, Today.addDays(-30), QStringLiteral("11111111"), 1, 100'0000, overrides);
     const qint64 id = db->insert(QStringLiteral("invoices"), row);
     if (id < 0)
         qFatal("cannot add invoice %s: %s", qPrintable(number), qPrintable(db->lastError()));

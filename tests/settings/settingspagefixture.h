@@ -3,6 +3,7 @@
 #include "data/datamodule.h"
 #include "data/sessionstate.h"
 #include "settings/settingspage.h"
+#include "storedsetting.h"
 #include "testdatabase.h"
 #include "ui/scriptedprompt.h"
 
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -75,13 +75,5 @@ struct SettingsPageFixture
     }
 
     // A field as the database file holds it.
-    QVariant stored(const QString &field)
-    {
-        QSqlQuery q(data->database());
-        if (!q.exec(QStringLiteral("SELECT \"%1\" FROM settings ORDER BY SettingsUnique LIMIT 1")
-                        .arg(field)) ||
-            !q.next())
-            return QStringLiteral("<no record>");
-        return q.value(0).isNull() ? QVariant() : q.value(0);
-    }
+    QVariant stored(const QString &field) { return storedSetting(data->database(), field); }
 };

@@ -3,6 +3,7 @@
 #include "appointments/colours/palettedialog.h"
 #include "data/checktables.h"
 #include "data/datamodule.h"
+#include "mainwindowfixture.h"
 #include "settings/settingspage.h"
 #include "ui/colorcombo.h"
 #include "ui/scriptedprompt.h"
@@ -59,19 +60,7 @@ void TestSettingsInMainWindow::init()
     context.startDirectory = dir.path();
     context.dataDirectory = dir.filePath(QStringLiteral("data"));
     QVERIFY2(prepareDatabase(context.dataDirectory, &error), qPrintable(error));
-    context.environment.printerNames = [] {
-        return QStringList{QStringLiteral("PDF")};
-    };
-    const QString start = dir.path();
-    context.environment.currentDirectory = [start] {
-        return start;
-    };
-    context.environment.operatingSystemName = [] {
-        return QStringLiteral("Debian GNU/Linux 12");
-    };
-    context.environment.labelBackends = [](const QString &, const QString &) {
-        return std::unique_ptr<LabelBackend>();
-    };
+    context.environment = testEnvironment(dir.path());
     Prompts::install(&prompt);
     QVERIFY(create(QStringLiteral("TCMData")));
     QVERIFY(create(QStringLiteral("TMainForm")));

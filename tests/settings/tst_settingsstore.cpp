@@ -2,6 +2,7 @@
 #include "data/datamodule.h"
 #include "data/table.h"
 #include "settings/settingsstore.h"
+#include "storedsetting.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -81,12 +82,7 @@ void TestSettingsStore::cleanup()
 // What the database file holds, read apart from the table object.
 QVariant TestSettingsStore::stored(const QString &field)
 {
-    QSqlQuery q(data->database());
-    if (!q.exec(QStringLiteral("SELECT \"%1\" FROM settings ORDER BY SettingsUnique LIMIT 1")
-                    .arg(field)) ||
-        !q.next())
-        return QStringLiteral("<no record>");
-    return q.value(0).isNull() ? QVariant() : q.value(0);
+    return storedSetting(data->database(), field);
 }
 
 void TestSettingsStore::seedRecord()

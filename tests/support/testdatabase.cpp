@@ -182,4 +182,19 @@ QVariantMap invoice(const QString &number, const QDate &date, const QString &bar
             {QStringLiteral("InvOverdueDate"), date.addDays(30).toString(format)}};
 }
 
+QVariantMap raisedInvoice(const QString &number, const QDate &date, const QString &barcode,
+                          qint64 customer, qint64 costCount, const QVariantMap &overrides)
+{
+    QVariantMap row = invoice(number, date, barcode, customer, costCount);
+    row.insert(QStringLiteral("InvDeliveryDate"), QStringLiteral("2000-01-01"));
+    row.insert(QStringLiteral("InvDeliveryMethodID"), -1);
+    row.insert(QStringLiteral("InvPaidDate"), QStringLiteral("2000-01-01"));
+    row.insert(QStringLiteral("InvPaidMethodID"), -1);
+    row.insert(QStringLiteral("InvReminderDate"), QStringLiteral("2000-01-01"));
+    row.insert(QStringLiteral("InvFinalReminderDate"), QStringLiteral("2000-01-01"));
+    for (auto it = overrides.cbegin(); it != overrides.cend(); ++it)
+        row.insert(it.key(), it.value());
+    return row;
+}
+
 } // namespace TestRows

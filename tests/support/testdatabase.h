@@ -82,6 +82,10 @@ QVariantMap event(int location, const QString &plannerKey, qint64 customer, cons
 // 1/10000 and a due date 30 days on.
 QVariantMap invoice(const QString &number, const QDate &date, const QString &barcode,
                     qint64 customer, qint64 costCount);
+// invoices: an invoice as creation leaves it, not yet delivered, paid or
+// reminded (the unset date, no method), changed by the overrides.
+QVariantMap raisedInvoice(const QString &number, const QDate &date, const QString &barcode,
+                          qint64 customer, qint64 costCount, const QVariantMap &overrides = {});
 } // namespace TestRows
 
 // Fixes "now" for the program while it lives, and gives the system clock back

@@ -1,31 +1,28 @@
 // The booking windows inside the real main window: the planner's Insert key
 // and INSERT book through them at the current location, a double-click opens
 // the editor and "Delete Event" on a grouped event the group deletion window.
-#include "app/mainwindow.h"
-#include "app/startupwindows.h"
 #include "appointments/booking/evententrydialog.h"
 #include "appointments/planner/daysource.h"
 #include "appointments/planner/locationchooserdialog.h"
 #include "appointments/planner/plannerpage.h"
 #include "appointments/planner/plannerwidget.h"
-#include "data/checktables.h"
 #include "data/clock.h"
 #include "data/datamodule.h"
+#include "mainwindowfixture.h"
 #include "ui/scriptedprompt.h"
+#include "windowcontrols.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
 
-class TestBookingInstall : public QObject
+class TestBookingInstall : public QObject, private WindowControls
 {
     Q_OBJECT
 private slots:
@@ -42,37 +39,22 @@ private:
         QSqlQuery q(data->database());
         return q.exec(sql) && q.next() ? q.value(0) : QVariant();
     }
-    template <class T> static T *control(QWidget *window, const char *name)
-    {
-        T *c = window->findChild<T *>(QString::fromLatin1(name));
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
-    }
-    static void click(QWidget *window, const char *button)
-    {
-        QTest::mouseClick(control<QPushButton>(window, button), Qt::LeftButton);
-    }
     PlannerPage *planner() const
     {
         return qobject_cast<PlannerPage *>(form->pagePanel(MainPage::Appointments));
     }
 
-    std::unique_ptr<QTemporaryDir> dir;
     ScriptedPrompt prompt;
-    StartupContext context;
-    std::unique_ptr<DataModule> data;
-    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<MainWindowFixture> app;
+    DataModule *data = nullptr;
+    MainWindow *form = nullptr;
 };
 
 void TestBookingInstall::init()
 {
     Clock::setSource([] { return QDateTime(QDate(2024, 9, 2), QTime(8, 0)); });
-    dir = std::make_unique<QTemporaryDir>();
-    const QString dataDir = QDir(dir->path()).filePath(QStringLiteral("data"));
-    QString error;
-    QVERIFY2(prepareDatabase(dataDir, &error), qPrintable(error));
-    data = std::make_unique<DataModule>(dataDir);
+    app = std::make_unique<MainWindowFixture>();
+    data = &app->openData();
     QSqlQuery q(data->database());
     QVERIFY(q.exec("INSERT INTO resource (ResName) VALUES ('MAIN HALL'), ('KITCHEN')"));
     QVERIFY(q.exec("INSERT INTO customer (BusinessName) VALUES ('ACME')"));
@@ -80,36 +62,11 @@ void TestBookingInstall::init()
                    "VALUES (32400000, 61200000, 250000, 1)"));
     QVERIFY(q.exec("INSERT INTO tempdb (CUSTOMERname) VALUES ('LEFT BY A CRASH')"));
 
-    MainWindowEnvironment env;
-    env.printerNames = [] {
-        return QStringList{QStringLiteral("PDF")};
-    };
-    const QString start = dir->path();
-    env.currentDirectory = [start] {
-        return start;
-    };
-    env.operatingSystemName = [] {
-        return QStringLiteral("Debian GNU/Linux 12");
-    };
-    env.labelBackends = [](const QString &, const QString &) {
-        return std::unique_ptr<LabelBackend>();
-    };
-    context.startDirectory = start;
-    context.dataDirectory = dataDir;
-    context.environment = env;
-    context.data = data.get();
-    form = std::make_unique<MainWindow>(data.get(), env);
-    context.mainWindow = form.get();
-    installMainPages(*form, context);
-    form->formCreate();
-    const QStringList booking{"TFormResource",   "TFormNonInvoiceEvent", "TFormSelectEvent",
-                              "TFormEventEdit",  "TFormDeleteEvent",     "TformEventLink",
-                              "TformAppointment"};
-    for (const StartupWindow &slot : startupWindows())
-        if (booking.contains(slot.name)) {
-            QVERIFY2(slot.create, qPrintable(slot.name));
-            QVERIFY(slot.create(context));
-        }
+    form = &app->createMainWindow({"TFormResource", "TFormNonInvoiceEvent", "TFormSelectEvent",
+                                   "TFormEventEdit", "TFormDeleteEvent", "TformEventLink",
+                                   "TformAppointment"});
+    if (QTest::currentTestFailed())
+        return;
     form->show();
     // A staging table left full by a crash is emptied when the program starts.
     QCOMPARE(scalar("SELECT COUNT(*) FROM tempdb").toInt(), 0);
@@ -117,9 +74,9 @@ void TestBookingInstall::init()
 
 void TestBookingInstall::cleanup()
 {
-    form.reset();
-    data.reset();
-    dir.reset();
+    form = nullptr;
+    data = nullptr;
+    app.reset();
     Clock::setSource({});
 }
 

@@ -7,6 +7,7 @@
 #include "bookingdata.h"
 #include "ui/appwindows.h"
 #include "ui/colorcombo.h"
+#include "windowcontrols.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,7 +20,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 
-class EntryWindowsTest : public QObject
+class EntryWindowsTest : public QObject, private WindowControls
 {
     Q_OBJECT
 
@@ -47,18 +48,8 @@ private slots:
     void nonInvoiceEvents();
 
 private:
-    template <class T> T *control(QWidget *window, const QString &name)
-    {
-        T *c = window->findChild<T *>(name);
-        if (!c)
-            qFatal("no control %s", qPrintable(name));
-        return c;
-    }
     template <class T> T *in(const QString &name) { return control<T>(invoiced.get(), name); }
-    void click(QWidget *window, const QString &button)
-    {
-        QTest::mouseClick(control<QPushButton>(window, button), Qt::LeftButton);
-    }
+    using WindowControls::click;
     void click(const QString &button) { click(invoiced.get(), button); }
     void type(const QString &box, const QString &text)
     {

@@ -7,6 +7,7 @@
 #include "appointments/planner/daysource.h"
 #include "bookingdata.h"
 #include "ui/appwindows.h"
+#include "windowcontrols.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -17,7 +18,7 @@
 #include <QRadioButton>
 #include <QTableView>
 
-class EventWindowsTest : public QObject
+class EventWindowsTest : public QObject, private WindowControls
 {
     Q_OBJECT
 
@@ -38,18 +39,7 @@ private slots:
     void groupDeletion();
 
 private:
-    template <class T> T *control(QWidget *window, const QString &name)
-    {
-        T *c = window->findChild<T *>(name);
-        if (!c)
-            qFatal("no control %s", qPrintable(name));
-        return c;
-    }
     template <class T> T *ed(const QString &name) { return control<T>(editor.get(), name); }
-    void click(QWidget *window, const QString &button)
-    {
-        QTest::mouseClick(control<QPushButton>(window, button), Qt::LeftButton);
-    }
     // Opens the editor on an event as a double-click in the planner does.
     void openEditor(const QString &key)
     {

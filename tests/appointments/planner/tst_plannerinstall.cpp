@@ -1,17 +1,14 @@
 // The planner page and the location chooser inside the real main window:
 // "&APPOINTMENTS EDITOR" runs the chooser, SELECT opens the page on that
 // location's diary, CANCEL leaves the main menu.
-#include "app/mainwindow.h"
-#include "app/startupwindows.h"
 #include "appointments/planner/locationchooserdialog.h"
 #include "appointments/planner/plannerpage.h"
 #include "appointments/planner/plannerwidget.h"
-#include "data/checktables.h"
 #include "data/clock.h"
 #include "data/datamodule.h"
+#include "mainwindowfixture.h"
 #include "ui/scriptedprompt.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -19,7 +16,6 @@
 #include <QRadioButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
 
 class PlannerInstallTest : public QObject
@@ -39,11 +35,10 @@ private:
     void sql(const QString &text, const QVariantList &values = {});
     void pressSelectOn(int row);
 
-    std::unique_ptr<QTemporaryDir> dir; // a fresh store for each test
     ScriptedPrompt prompt;
-    StartupContext context;
-    std::unique_ptr<DataModule> data;
-    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<MainWindowFixture> app; // a fresh store for each test
+    DataModule *data = nullptr;
+    MainWindow *form = nullptr;
     PlannerPage *page = nullptr;
 };
 
@@ -59,11 +54,8 @@ void PlannerInstallTest::sql(const QString &text, const QVariantList &values)
 void PlannerInstallTest::init()
 {
     Clock::setSource([] { return QDateTime(QDate(2024, 9, 2), QTime(8, 0)); });
-    dir = std::make_unique<QTemporaryDir>();
-    const QString dataDir = QDir(dir->path()).filePath(QStringLiteral("data"));
-    QString error;
-    QVERIFY2(prepareDatabase(dataDir, &error), qPrintable(error));
-    data = std::make_unique<DataModule>(dataDir);
+    app = std::make_unique<MainWindowFixture>();
+    data = &app->openData();
     // Working hours 10:00 to 16:00; two locations, an event at each today.
     sql("INSERT INTO settings (StartTime, EndTime) VALUES (?, ?)", {36000000, 57600000});
     sql("INSERT INTO resource (ResName) VALUES ('MAIN HALL'), ('KITCHEN')");
@@ -72,32 +64,9 @@ void PlannerInstallTest::init()
         "(2, '{K}', '2024-09-02 12:00:00', '2024-09-02 13:00:00', 'COOKERY')");
     Prompts::install(&prompt);
 
-    MainWindowEnvironment env;
-    env.printerNames = [] {
-        return QStringList{QStringLiteral("PDF")};
-    };
-    const QString start = dir->path();
-    env.currentDirectory = [start] {
-        return start;
-    };
-    env.operatingSystemName = [] {
-        return QStringLiteral("Debian GNU/Linux 12");
-    };
-    env.labelBackends = [](const QString &, const QString &) {
-        return std::unique_ptr<LabelBackend>();
-    };
-    context.startDirectory = start;
-    context.dataDirectory = dataDir;
-    context.environment = env;
-    context.data = data.get();
-    form = std::make_unique<MainWindow>(data.get(), env);
-    context.mainWindow = form.get();
-    installMainPages(*form, context);
-    form->formCreate();
-    for (const StartupWindow &slot : startupWindows()) {
-        if (slot.name == QLatin1String("TFormResource"))
-            QVERIFY(slot.create(context)); // held in the main window's windows()
-    }
+    form = &app->createMainWindow({"TFormResource"});
+    if (QTest::currentTestFailed())
+        return;
     page = qobject_cast<PlannerPage *>(form->pagePanel(MainPage::Appointments));
     QVERIFY(page);
     form->resize(1200, 900);
@@ -106,9 +75,10 @@ void PlannerInstallTest::init()
 
 void PlannerInstallTest::cleanup()
 {
-    form.reset();
-    data.reset();
-    dir.reset();
+    page = nullptr;
+    form = nullptr;
+    data = nullptr;
+    app.reset();
     Prompts::install(nullptr);
     Clock::setSource({});
 }

@@ -1,23 +1,19 @@
 // The print-out inside the real main window: the planner's PRINT opens it on
 // the coming week of the current location, and &PRINT finds the events
 // listing created later at start-up.
-#include "app/mainwindow.h"
-#include "app/startupwindows.h"
 #include "appointments/planner/locationchooserdialog.h"
 #include "appointments/planner/plannerpage.h"
 #include "appointments/printout/eventslistingpreview.h"
 #include "appointments/printout/printoutdialog.h"
-#include "data/checktables.h"
 #include "data/clock.h"
 #include "data/datamodule.h"
+#include "mainwindowfixture.h"
 #include "ui/scriptedprompt.h"
 
 #include <QDateEdit>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
 
 class TestPrintOutInstall : public QObject
@@ -29,20 +25,17 @@ private slots:
     void plannerPrintOpensThePrintOut();
 
 private:
-    QTemporaryDir dir;
     ScriptedPrompt prompt;
-    StartupContext context;
-    std::unique_ptr<DataModule> data;
-    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<MainWindowFixture> app;
+    DataModule *data = nullptr;
+    MainWindow *form = nullptr;
 };
 
 void TestPrintOutInstall::init()
 {
     Clock::setSource([] { return QDateTime(QDate(2024, 9, 2), QTime(8, 0)); });
-    const QString dataDir = QDir(dir.path()).filePath(QStringLiteral("data"));
-    QString error;
-    QVERIFY2(prepareDatabase(dataDir, &error), qPrintable(error));
-    data = std::make_unique<DataModule>(dataDir);
+    app = std::make_unique<MainWindowFixture>();
+    data = &app->openData();
     QSqlQuery q(data->database());
     QVERIFY(q.exec("INSERT INTO resource (ResName) VALUES ('MAIN HALL'), ('KITCHEN')"));
     QVERIFY(
@@ -51,43 +44,18 @@ void TestPrintOutInstall::init()
                "(2, '{K}', '2024-09-03 12:00:00', '2024-09-03 13:00:00', 'COOKERY'), "
                "(2, '{L}', '2024-09-06 12:00:00', '2024-09-06 13:00:00', 'BAKING')"));
 
-    MainWindowEnvironment env;
-    env.printerNames = [] {
-        return QStringList{QStringLiteral("PDF")};
-    };
-    const QString start = dir.path();
-    env.currentDirectory = [start] {
-        return start;
-    };
-    env.operatingSystemName = [] {
-        return QStringLiteral("Debian GNU/Linux 12");
-    };
-    env.labelBackends = [](const QString &, const QString &) {
-        return std::unique_ptr<LabelBackend>();
-    };
-    context.startDirectory = start;
-    context.dataDirectory = dataDir;
-    context.environment = env;
-    context.data = data.get();
-    form = std::make_unique<MainWindow>(data.get(), env);
-    context.mainWindow = form.get();
-    installMainPages(*form, context);
-    form->formCreate();
     // The windows in their start-up order, the print-out long before the listing.
-    for (const StartupWindow &slot : startupWindows())
-        if (slot.name == QLatin1String("TFormResource") ||
-            slot.name == QLatin1String("TFormPrintOut") ||
-            slot.name == QLatin1String("TFormQRprinting")) {
-            QVERIFY2(slot.create, qPrintable(slot.name));
-            QVERIFY(slot.create(context)); // held in the main window's windows()
-        }
+    form = &app->createMainWindow({"TFormResource", "TFormPrintOut", "TFormQRprinting"});
+    if (QTest::currentTestFailed())
+        return;
     form->show();
 }
 
 void TestPrintOutInstall::cleanup()
 {
-    form.reset();
-    data.reset();
+    form = nullptr;
+    data = nullptr;
+    app.reset();
     Clock::setSource({});
 }
 

@@ -4,6 +4,7 @@
 #include "documents/labels/labellayout.h"
 #include "documents/labels/printerlabelbackend.h"
 #include "pdfreadback.h"
+#include "prompttest.h"
 #include "testsupport.h"
 #include "ui/scriptedprompt.h"
 
@@ -16,25 +17,16 @@
 // "&LABEL PRINT" with the program's own label back end: the shipped label
 // layout, the seven texts from a real store, the label painted into a PDF and
 // read back with poppler.
-class TestLabelPrint : public QObject
+class TestLabelPrint : public PromptTest
 {
     Q_OBJECT
 private slots:
-    void init() { Prompts::install(&prompt); }
-    void cleanup()
-    {
-        Prompts::install(nullptr);
-        prompt = ScriptedPrompt();
-    }
     void printsTheSevenTexts();
     void textsAreSetInOrderAsStored();
     void eachFaultHasItsMessage_data();
     void eachFaultHasItsMessage();
     void layoutFileFaults_data();
     void layoutFileFaults();
-
-private:
-    ScriptedPrompt prompt;
 };
 
 namespace {

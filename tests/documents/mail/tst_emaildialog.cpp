@@ -3,6 +3,7 @@
 #include "data/sessionstate.h"
 #include "documents/documentbuilder.h"
 #include "documents/emaildialog.h"
+#include "prompttest.h"
 #include "smtptestserver.h"
 #include "ui/scriptedprompt.h"
 
@@ -20,16 +21,10 @@ using Switches = std::array<bool, 8>;
 // "&EMAIL" and the e-mailing window on a real store, with real PDF files and a
 // real SMTP server on loopback; message boxes, file dialogs and the modal
 // window go through the scripted prompt.
-class TestEmailDialog : public QObject
+class TestEmailDialog : public PromptTest
 {
     Q_OBJECT
 private slots:
-    void init() { Prompts::install(&prompt); }
-    void cleanup()
-    {
-        Prompts::install(nullptr);
-        prompt = ScriptedPrompt();
-    }
     void refusesToOpen_data();
     void refusesToOpen();
     void opensPrefilledForTheFilter_data();
@@ -38,9 +33,6 @@ private slots:
     void sendReachesEveryAddressAndMarksDelivered();
     void rejectedRecipientKeepsTheWindowOpen();
     void loadSaveAndClear();
-
-private:
-    ScriptedPrompt prompt;
 };
 
 namespace {
