@@ -1,0 +1,664 @@
+#include "documents/pdf/pdfpaintengine.h"
+
+#include "documents/pdf/pdfdocument.h"
+#include "documents/pdf/pdffontcache.h"
+#include "documents/pdf/pdfimagecache.h"
+#include "documents/pdf/pdfoutput.h"
+#include "documents/pdf/truetypesubset.h"
+
+#include <QDateTime>
+#include <QPixmap>
+#include <QSaveFile>
+#include <QTextItem>
+
+#include <functional>
+
+using PdfOutput::appendHex4;
+using PdfOutput::appendInt;
+using PdfOutput::appendNumber;
+
+namespace {
+
+constexpr int contentLevel = 6;
+
+quint16 u16(const QByteArray &data, qsizetype at)
+{
+    if (at < 0 || at + 2 > data.size())
+        return 0;
+    return quint16((quint8(data[at]) << 8) | quint8(data[at + 1]));
+}
+
+QPaintEngine::PaintEngineFeatures features()
+{
+    return QPaintEngine::PaintEngineFeatures(QPaintEngine::AllFeatures) &
+           ~QPaintEngine::PorterDuff & ~QPaintEngine::PerspectiveTransform &
+           ~QPaintEngine::ObjectBoundingModeGradients & ~QPaintEngine::ConicalGradientFill;
+}
+
+void appendPoint(QByteArray &out, const QPointF &p, const char *op)
+{
+    appendNumber(out, p.x());
+    out.append(' ');
+    appendNumber(out, p.y());
+    out.append(op);
+}
+
+} // namespace
+
+PdfPaintEngine::PdfPaintEngine(PdfDocument *document)
+    : QPaintEngine(features()), m_document(document)
+{}
+
+PdfPaintEngine::~PdfPaintEngine() = default;
+
+bool PdfPaintEngine::begin(QPaintDevice *)
+{
+    // The file must be creatable before anything is painted.
+    QSaveFile probe(m_document->fileName());
+    if (!probe.open(QIODevice::WriteOnly))
+        return false;
+    probe.cancelWriting();
+    m_pages.clear();
+    m_fonts.clear();
+    m_faces.clear();
+    m_images.clear();
+    m_unsupported = false;
+    m_active = true;
+    startPage();
+    return true;
+}
+
+bool PdfPaintEngine::end()
+{
+    if (!m_active)
+        return false;
+    finishPage();
+    m_active = false;
+    if (m_unsupported)
+        return true;
+    const QByteArray file = buildFile();
+    if (file.isEmpty())
+        return false;
+    QSaveFile out(m_document->fileName());
+    if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size())
+        return false;
+    return out.commit();
+}
+
+bool PdfPaintEngine::newPage()
+{
+    if (!m_active)
+        return false;
+    finishPage();
+    startPage();
+    return true;
+}
+
+void PdfPaintEngine::startPage()
+{
+    // Device units (dots, y down, origin at the paint area) to points (y up).
+    const QPageLayout layout = m_document->pageLayout();
+    const int dpi = m_document->resolution();
+    const QRect full = layout.fullRectPoints();
+    const QRect paint = layout.paintRectPixels(dpi);
+    const double scale = 72.0 / dpi;
+    m_content.clear();
+    m_content.reserve(16 * 1024);
+    appendNumber(m_content, scale);
+    m_content.append(" 0 0 ");
+    appendNumber(m_content, -scale);
+    m_content.append(' ');
+    appendNumber(m_content, paint.left() * scale);
+    m_content.append(' ');
+    appendNumber(m_content, full.height() - paint.top() * scale);
+    m_content.append(" cm\nq\n");
+    m_clipDirty = true;
+}
+
+void PdfPaintEngine::finishPage()
+{
+    m_content.append("Q\n");
+    m_pages.append(PdfOutput::deflate(m_content, contentLevel));
+    m_content.clear();
+}
+
+void PdfPaintEngine::updateState(const QPaintEngineState &state)
+{
+    const DirtyFlags flags = state.state();
+    if (flags & DirtyTransform)
+        m_transform = state.transform();
+    if (flags & DirtyPen)
+        m_pen = state.pen();
+    if (flags & DirtyBrush)
+        m_brush = state.brush();
+    if (flags & DirtyClipEnabled) {
+        m_clipEnabled = state.isClipEnabled();
+        m_clipDirty = true;
+    }
+    if (flags & (DirtyClipPath | DirtyClipRegion)) {
+        QPainterPath path;
+        if (flags & DirtyClipPath)
+            path = state.clipPath();
+        else
+            path.addRegion(state.clipRegion());
+        const Qt::ClipOperation operation = state.clipOperation();
+        if (operation == Qt::NoClip) {
+            m_clips.clear();
+            m_clipEnabled = false;
+        } else {
+            if (operation == Qt::ReplaceClip)
+                m_clips.clear();
+            m_clips.append(m_transform.map(path));
+            m_clipEnabled = true;
+        }
+        m_clipDirty = true;
+    }
+}
+
+void PdfPaintEngine::applyClip()
+{
+    if (!m_clipDirty)
+        return;
+    m_content.append("Q q\n");
+    if (m_clipEnabled) {
+        for (const QPainterPath &clip : std::as_const(m_clips)) {
+            appendPathOps(clip);
+            m_content.append(clip.fillRule() == Qt::OddEvenFill ? "W* n\n" : "W n\n");
+        }
+    }
+    m_clipDirty = false;
+}
+
+void PdfPaintEngine::beginShape()
+{
+    applyClip();
+    m_content.append("q ");
+    if (!m_transform.isIdentity())
+        appendTransform(m_transform);
+}
+
+void PdfPaintEngine::endShape()
+{
+    m_content.append("Q\n");
+}
+
+void PdfPaintEngine::appendTransform(const QTransform &m)
+{
+    for (const qreal v : {m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy()}) {
+        appendNumber(m_content, v);
+        m_content.append(' ');
+    }
+    m_content.append("cm ");
+}
+
+void PdfPaintEngine::appendColour(const QColor &colour, bool stroking)
+{
+    const QColor rgb = colour.toRgb();
+    appendNumber(m_content, rgb.redF());
+    m_content.append(' ');
+    appendNumber(m_content, rgb.greenF());
+    m_content.append(' ');
+    appendNumber(m_content, rgb.blueF());
+    m_content.append(stroking ? " RG " : " rg ");
+}
+
+void PdfPaintEngine::appendPen()
+{
+    appendColour(m_pen.color(), true);
+    // A cosmetic pen of width 0 is the thinnest line the output can show.
+    appendNumber(m_content, m_pen.widthF());
+    m_content.append(" w ");
+    switch (m_pen.capStyle()) {
+    case Qt::FlatCap:
+        m_content.append("0 J ");
+        break;
+    case Qt::RoundCap:
+        m_content.append("1 J ");
+        break;
+    default:
+        m_content.append("2 J ");
+        break;
+    }
+    switch (m_pen.joinStyle()) {
+    case Qt::RoundJoin:
+        m_content.append("1 j ");
+        break;
+    case Qt::BevelJoin:
+        m_content.append("2 j ");
+        break;
+    default:
+        m_content.append("0 j ");
+        appendNumber(m_content, std::max<qreal>(1, m_pen.miterLimit()));
+        m_content.append(" M ");
+        break;
+    }
+}
+
+void PdfPaintEngine::appendPathOps(const QPainterPath &path)
+{
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        switch (e.type) {
+        case QPainterPath::MoveToElement:
+            appendPoint(m_content, e, " m\n");
+            break;
+        case QPainterPath::LineToElement:
+            appendPoint(m_content, e, " l\n");
+            break;
+        case QPainterPath::CurveToElement:
+            if (i + 2 < path.elementCount()) {
+                appendPoint(m_content, e, " ");
+                appendPoint(m_content, path.elementAt(i + 1), " ");
+                appendPoint(m_content, path.elementAt(i + 2), " c\n");
+                i += 2;
+            }
+            break;
+        case QPainterPath::CurveToDataElement:
+            break;
+        }
+    }
+}
+
+void PdfPaintEngine::paint(bool fill, bool stroke, bool oddEven)
+{
+    if (fill && stroke)
+        m_content.append(oddEven ? "B*" : "B");
+    else if (fill)
+        m_content.append(oddEven ? "f*" : "f");
+    else if (stroke)
+        m_content.append("S");
+    else
+        m_content.append("n");
+    m_content.append(' ');
+}
+
+void PdfPaintEngine::drawRects(const QRectF *rects, int rectCount)
+{
+    const bool fill = m_brush.style() != Qt::NoBrush;
+    const bool stroke = m_pen.style() != Qt::NoPen;
+    if (!fill && !stroke)
+        return;
+    beginShape();
+    if (fill)
+        appendColour(m_brush.color(), false);
+    if (stroke)
+        appendPen();
+    for (int i = 0; i < rectCount; ++i) {
+        const QRectF &r = rects[i];
+        appendNumber(m_content, r.x());
+        m_content.append(' ');
+        appendNumber(m_content, r.y());
+        m_content.append(' ');
+        appendNumber(m_content, r.width());
+        m_content.append(' ');
+        appendNumber(m_content, r.height());
+        m_content.append(" re\n");
+    }
+    paint(fill, stroke, false);
+    endShape();
+}
+
+void PdfPaintEngine::drawLines(const QLineF *lines, int lineCount)
+{
+    if (m_pen.style() == Qt::NoPen)
+        return;
+    beginShape();
+    appendPen();
+    for (int i = 0; i < lineCount; ++i) {
+        appendPoint(m_content, lines[i].p1(), " m ");
+        appendPoint(m_content, lines[i].p2(), " l\n");
+    }
+    paint(false, true, false);
+    endShape();
+}
+
+void PdfPaintEngine::drawPath(const QPainterPath &path)
+{
+    const bool fill = m_brush.style() != Qt::NoBrush;
+    const bool stroke = m_pen.style() != Qt::NoPen;
+    if ((!fill && !stroke) || path.isEmpty())
+        return;
+    beginShape();
+    if (fill)
+        appendColour(m_brush.color(), false);
+    if (stroke)
+        appendPen();
+    appendPathOps(path);
+    paint(fill, stroke, path.fillRule() == Qt::OddEvenFill);
+    endShape();
+}
+
+void PdfPaintEngine::drawPolygon(const QPointF *points, int pointCount, PolygonDrawMode mode)
+{
+    if (pointCount < 2)
+        return;
+    const bool fill = mode != PolylineMode && m_brush.style() != Qt::NoBrush;
+    const bool stroke = m_pen.style() != Qt::NoPen;
+    if (!fill && !stroke)
+        return;
+    beginShape();
+    if (fill)
+        appendColour(m_brush.color(), false);
+    if (stroke)
+        appendPen();
+    appendPoint(m_content, points[0], " m\n");
+    for (int i = 1; i < pointCount; ++i)
+        appendPoint(m_content, points[i], " l\n");
+    if (mode != PolylineMode)
+        m_content.append("h ");
+    paint(fill, stroke, mode == OddEvenMode);
+    endShape();
+}
+
+void PdfPaintEngine::drawPixmap(const QRectF &r, const QPixmap &pixmap, const QRectF &sr)
+{
+    drawImage(r, pixmap.toImage(), sr, Qt::AutoColor);
+}
+
+void PdfPaintEngine::drawImage(const QRectF &r, const QImage &image, const QRectF &sr,
+                               Qt::ImageConversionFlags)
+{
+    if (image.isNull() || r.isEmpty())
+        return;
+    const QRect source = sr.toAlignedRect();
+    const QImage picture = source == image.rect() ? image : image.copy(source);
+    const auto encoded = PdfImageCache::instance().encoded(picture);
+    qsizetype index = m_images.indexOf(encoded);
+    if (index < 0) {
+        index = m_images.size();
+        m_images.append(encoded);
+    }
+    beginShape();
+    appendTransform(QTransform(r.width(), 0, 0, -r.height(), r.left(), r.bottom()) * m_transform);
+    m_content.append("/Im");
+    appendInt(m_content, index);
+    m_content.append(" Do ");
+    endShape();
+}
+
+void PdfPaintEngine::Face::readWidths()
+{
+    const QByteArray hhea = font.fontTable("hhea");
+    const QByteArray hmtx = font.fontTable("hmtx");
+    const int metrics = std::max(1, int(u16(hhea, 34)));
+    const qreal em = std::max<qreal>(1, font.unitsPerEm());
+    widths.resize(std::min<qsizetype>(metrics, hmtx.size() / 4));
+    for (qsizetype i = 0; i < widths.size(); ++i)
+        widths[i] = qRound(u16(hmtx, i * 4) * 1000.0 / em);
+}
+
+int PdfPaintEngine::Face::width(quint32 glyph) const
+{
+    if (widths.isEmpty())
+        return 0;
+    return glyph < quint32(widths.size()) ? widths.at(glyph) : widths.last();
+}
+
+const PdfPaintEngine::SizedFont &PdfPaintEngine::sizedFont(const QFont &font)
+{
+    const QString key = font.key();
+    auto found = m_fonts.find(key);
+    if (found != m_fonts.end())
+        return *found;
+    SizedFont sized;
+    sized.font = QRawFont::fromFont(font);
+    if (sized.font.isValid() && !sized.font.fontTable("glyf").isEmpty()) {
+        const QString familyStyle =
+            sized.font.familyName() + QLatin1Char('\n') + sized.font.styleName();
+        for (qsizetype i = 0; i < m_faces.size() && sized.face < 0; ++i)
+            if (m_faces.at(i).font.familyName() + QLatin1Char('\n') +
+                    m_faces.at(i).font.styleName() ==
+                familyStyle)
+                sized.face = int(i);
+        if (sized.face < 0) {
+            sized.face = int(m_faces.size());
+            Face face;
+            face.font = sized.font;
+            face.resource = "F" + QByteArray::number(sized.face);
+            face.readWidths();
+            m_faces.append(face);
+        }
+    }
+    return *m_fonts.insert(key, sized);
+}
+
+void PdfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &textItem)
+{
+    const QString text = textItem.text();
+    if (text.isEmpty())
+        return;
+    const QFont font = textItem.font();
+    const SizedFont &sized = sizedFont(font);
+    if (sized.face < 0) {
+        m_unsupported = true;
+        return;
+    }
+    Face &face = m_faces[sized.face];
+    const QList<quint32> glyphs = sized.font.glyphIndexesForString(text);
+    const QList<QPointF> advances = sized.font.advancesForGlyphIndexes(
+        glyphs, font.kerning() ? QRawFont::KernedAdvances : QRawFont::SeparateAdvances);
+    const qreal size = sized.font.pixelSize();
+    if (glyphs.isEmpty() || size <= 0)
+        return;
+
+    applyClip();
+    m_content.append("BT /");
+    m_content.append(face.resource);
+    m_content.append(' ');
+    appendNumber(m_content, size);
+    m_content.append(" Tf ");
+    const QTransform m = QTransform(1, 0, 0, -1, p.x(), p.y()) * m_transform;
+    for (const qreal v : {m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy()}) {
+        appendNumber(m_content, v);
+        m_content.append(' ');
+    }
+    m_content.append("Tm ");
+    appendColour(m_pen.color(), false);
+    m_content.append("[<");
+
+    // Each glyph goes where the font's own advance leaves it; where the
+    // painter's advance differs (hinting, kerning), the difference follows it.
+    qsizetype at = 0; // position in text
+    qreal skipped = 0;
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        const qsizetype length = (text.at(at).isHighSurrogate() && at + 1 < text.size()) ? 2 : 1;
+        const QString character = text.mid(at, length);
+        at += length;
+        const quint32 glyph = glyphs.at(i);
+        const qreal advance = i < advances.size() ? advances.at(i).x() : 0;
+        if (glyph == 0) {
+            skipped += advance;
+            continue; // a character the face cannot show, such as a line separator
+        }
+        if (skipped != 0) {
+            m_content.append('>');
+            appendNumber(m_content, -skipped * 1000 / size);
+            m_content.append('<');
+            skipped = 0;
+        }
+        appendHex4(m_content, glyph);
+        if (!face.text.contains(glyph))
+            face.text.insert(glyph, character);
+        const qreal adjust = face.width(glyph) - advance * 1000 / size;
+        if (std::abs(adjust) >= 0.05) {
+            m_content.append('>');
+            appendNumber(m_content, adjust);
+            m_content.append('<');
+        }
+    }
+    m_content.append(">] TJ ET\n");
+}
+
+namespace {
+
+QByteArray toUnicode(const QHash<quint32, QString> &text)
+{
+    QList<quint32> glyphs = text.keys();
+    std::sort(glyphs.begin(), glyphs.end());
+    QByteArray out("/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                   "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                   "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                   "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n");
+    for (qsizetype start = 0; start < glyphs.size(); start += 100) {
+        const qsizetype count = std::min<qsizetype>(100, glyphs.size() - start);
+        appendInt(out, count);
+        out.append(" beginbfchar\n");
+        for (qsizetype i = start; i < start + count; ++i) {
+            out.append('<');
+            appendHex4(out, glyphs.at(i));
+            out.append("> <");
+            for (const QChar c : text.value(glyphs.at(i)))
+                appendHex4(out, c.unicode());
+            out.append(">\n");
+        }
+        out.append("endbfchar\n");
+    }
+    out.append("endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n");
+    return out;
+}
+
+// The widths of the glyphs used, runs of consecutive glyphs together.
+QByteArray widthsArray(const QList<quint32> &glyphs, const std::function<int(quint32)> &width)
+{
+    QByteArray out("[");
+    for (qsizetype i = 0; i < glyphs.size();) {
+        qsizetype end = i + 1;
+        while (end < glyphs.size() && glyphs.at(end) == glyphs.at(end - 1) + 1)
+            ++end;
+        appendInt(out, glyphs.at(i));
+        out.append(" [");
+        for (qsizetype g = i; g < end; ++g) {
+            appendInt(out, width(glyphs.at(g)));
+            out.append(' ');
+        }
+        out.append("] ");
+        i = end;
+    }
+    out.append(']');
+    return out;
+}
+
+QByteArray fontUnits(int value, int unitsPerEm)
+{
+    QByteArray out;
+    appendInt(out, qRound(value * 1000.0 / std::max(1, unitsPerEm)));
+    return out;
+}
+
+QByteArray reference(int object)
+{
+    QByteArray out;
+    appendInt(out, object);
+    out.append(" 0 R");
+    return out;
+}
+
+} // namespace
+
+QByteArray PdfPaintEngine::buildFile() const
+{
+    PdfOutput::ObjectWriter writer;
+    const int catalog = writer.reserve();
+    const int pages = writer.reserve();
+    const int info = writer.reserve();
+    const int resources = writer.reserve();
+
+    QByteArray fonts("<<");
+    for (const Face &face : m_faces) {
+        QList<quint32> glyphs = face.text.keys();
+        std::sort(glyphs.begin(), glyphs.end());
+        const auto embedded = PdfFontCache::instance().font(face.font, glyphs);
+        if (!embedded)
+            return QByteArray();
+        const TrueTypeSubset &tables = *embedded->face;
+        const int em = tables.unitsPerEm();
+        const int type0 = writer.reserve();
+        const int cid = writer.reserve();
+        const int descriptor = writer.reserve();
+        const int program = writer.reserve();
+        const int unicode = writer.reserve();
+        fonts += " /" + face.resource + ' ' + reference(type0);
+
+        writer.write(type0, "<< /Type /Font /Subtype /Type0 /BaseFont /" + embedded->name +
+                                " /Encoding /Identity-H /DescendantFonts [" + reference(cid) +
+                                "] /ToUnicode " + reference(unicode) + " >>");
+        writer.write(cid, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + embedded->name +
+                              " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) "
+                              "/Supplement 0 >> /FontDescriptor " +
+                              reference(descriptor) + " /CIDToGIDMap /Identity /W " +
+                              widthsArray(glyphs, [&face](quint32 g) { return face.width(g); }) +
+                              " >>");
+        const QList<int> box = tables.boundingBox();
+        QByteArray angle;
+        appendNumber(angle, tables.italicAngle());
+        writer.write(descriptor,
+                     "<< /Type /FontDescriptor /FontName /" + embedded->name + " /Flags " +
+                         (tables.italicAngle() != 0 ? "96" : "32") + " /FontBBox [" +
+                         fontUnits(box.value(0), em) + ' ' + fontUnits(box.value(1), em) + ' ' +
+                         fontUnits(box.value(2), em) + ' ' + fontUnits(box.value(3), em) +
+                         "] /ItalicAngle " + angle + " /Ascent " + fontUnits(tables.ascent(), em) +
+                         " /Descent " + fontUnits(tables.descent(), em) + " /CapHeight " +
+                         fontUnits(tables.capHeight(), em) + " /StemV 80 /FontFile2 " +
+                         reference(program) + " >>");
+        writer.writeStream(program,
+                           " /Filter /FlateDecode /Length1 " +
+                               QByteArray::number(embedded->programLength),
+                           embedded->program);
+        writer.writeStream(unicode, " /Filter /FlateDecode",
+                           PdfOutput::deflate(toUnicode(face.text), contentLevel));
+    }
+    fonts += " >>";
+
+    QByteArray images("<<");
+    for (qsizetype i = 0; i < m_images.size(); ++i) {
+        const PdfEncodedImage &image = *m_images.at(i);
+        const int object = writer.reserve();
+        const QByteArray size = " /Width " + QByteArray::number(image.width) + " /Height " +
+                                QByteArray::number(image.height);
+        QByteArray mask;
+        if (!image.alpha.isEmpty()) {
+            const int smask = writer.reserve();
+            writer.writeStream(smask,
+                               " /Type /XObject /Subtype /Image" + size +
+                                   " /ColorSpace /DeviceGray /BitsPerComponent 8 "
+                                   "/Filter /FlateDecode",
+                               image.alpha);
+            mask = " /SMask " + reference(smask);
+        }
+        writer.writeStream(object,
+                           " /Type /XObject /Subtype /Image" + size +
+                               " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Interpolate true "
+                               "/Filter /FlateDecode" +
+                               mask,
+                           image.rgb);
+        images += " /Im" + QByteArray::number(i) + ' ' + reference(object);
+    }
+    images += " >>";
+    writer.write(resources,
+                 "<< /ProcSet [/PDF /Text /ImageC] /Font " + fonts + " /XObject " + images + " >>");
+
+    const QRect full = m_document->pageLayout().fullRectPoints();
+    const QByteArray mediaBox =
+        "[0 0 " + QByteArray::number(full.width()) + ' ' + QByteArray::number(full.height()) + ']';
+    QByteArray kids("[");
+    for (const QByteArray &content : m_pages) {
+        const int page = writer.reserve();
+        const int stream = writer.reserve();
+        writer.write(page, "<< /Type /Page /Parent " + reference(pages) + " /MediaBox " + mediaBox +
+                               " /Resources " + reference(resources) + " /Contents " +
+                               reference(stream) + " >>");
+        writer.writeStream(stream, " /Filter /FlateDecode", content);
+        kids += reference(page) + ' ';
+    }
+    kids += ']';
+    writer.write(pages, "<< /Type /Pages /Kids " + kids + " /Count " +
+                            QByteArray::number(m_pages.size()) + " >>");
+    writer.write(catalog, "<< /Type /Catalog /Pages " + reference(pages) + " >>");
+    const QString now =
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("'D:'yyyyMMddHHmmss'Z'"));
+    writer.write(info, "<< /Title " + PdfOutput::textString(m_document->title()) + " /Creator " +
+                           PdfOutput::textString(m_document->creator()) + " /Producer " +
+                           PdfOutput::textString(QStringLiteral("Quillory")) + " /CreationDate (" +
+                           now.toLatin1() + ") >>");
+    return writer.finish(catalog, info);
+}
