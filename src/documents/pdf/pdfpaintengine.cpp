@@ -7,6 +7,7 @@
 #include "documents/pdf/truetypesubset.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QSaveFile>
 #include <QTextItem>
@@ -19,7 +20,7 @@ using PdfOutput::appendNumber;
 
 namespace {
 
-constexpr int contentLevel = 6;
+constexpr int contentLevel = 3;
 
 quint16 u16(const QByteArray &data, qsizetype at)
 {
@@ -53,13 +54,13 @@ PdfPaintEngine::~PdfPaintEngine() = default;
 
 bool PdfPaintEngine::begin(QPaintDevice *)
 {
-    // The file must be creatable before anything is painted.
-    QSaveFile probe(m_document->fileName());
-    if (!probe.open(QIODevice::WriteOnly))
+    // The file's folder must take a new file before anything is painted.
+    const QFileInfo folder(QFileInfo(m_document->fileName()).absolutePath());
+    if (!folder.isDir() || !folder.isWritable())
         return false;
-    probe.cancelWriting();
     m_pages.clear();
     m_fonts.clear();
+    m_lastFont = nullptr;
     m_faces.clear();
     m_images.clear();
     m_unsupported = false;
@@ -396,10 +397,16 @@ int PdfPaintEngine::Face::width(quint32 glyph) const
 
 const PdfPaintEngine::SizedFont &PdfPaintEngine::sizedFont(const QFont &font)
 {
+    // Texts come in runs of one font: the last one is checked first.
+    if (m_lastFont && font == m_lastFontKey)
+        return *m_lastFont;
     const QString key = font.key();
     auto found = m_fonts.find(key);
-    if (found != m_fonts.end())
+    if (found != m_fonts.end()) {
+        m_lastFontKey = font;
+        m_lastFont = &*found;
         return *found;
+    }
     SizedFont sized;
     sized.font = QRawFont::fromFont(font);
     if (sized.font.isValid() && !sized.font.fontTable("glyf").isEmpty()) {
@@ -419,7 +426,9 @@ const PdfPaintEngine::SizedFont &PdfPaintEngine::sizedFont(const QFont &font)
             m_faces.append(face);
         }
     }
-    return *m_fonts.insert(key, sized);
+    m_lastFontKey = font;
+    m_lastFont = &*m_fonts.insert(key, sized);
+    return *m_lastFont;
 }
 
 void PdfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &textItem)

@@ -87,6 +87,8 @@ private:
     bool m_clipDirty = true;
 
     QHash<QString, SizedFont> m_fonts; // by QFont::key()
+    QFont m_lastFontKey;
+    const SizedFont *m_lastFont = nullptr;
     QList<Face> m_faces;
     QList<std::shared_ptr<const PdfEncodedImage>> m_images;
 };
