@@ -1,18 +1,14 @@
 #include "documents/pdf/pdfpaintengine.h"
 
 #include "documents/pdf/pdfdocument.h"
-#include "documents/pdf/pdffontcache.h"
+#include "documents/pdf/pdffile.h"
 #include "documents/pdf/pdfimagecache.h"
 #include "documents/pdf/pdfoutput.h"
-#include "documents/pdf/truetypesubset.h"
 
-#include <QDateTime>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QSaveFile>
 #include <QTextItem>
-
-#include <functional>
 
 using PdfOutput::appendHex4;
 using PdfOutput::appendInt;
@@ -21,13 +17,6 @@ using PdfOutput::appendNumber;
 namespace {
 
 constexpr int contentLevel = 3;
-
-quint16 u16(const QByteArray &data, qsizetype at)
-{
-    if (at < 0 || at + 2 > data.size())
-        return 0;
-    return quint16((quint8(data[at]) << 8) | quint8(data[at + 1]));
-}
 
 QPaintEngine::PaintEngineFeatures features()
 {
@@ -42,6 +31,20 @@ void appendPoint(QByteArray &out, const QPointF &p, const char *op)
     out.append(' ');
     appendNumber(out, p.y());
     out.append(op);
+}
+
+bool invisible(QChar c)
+{
+    switch (c.category()) {
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -77,7 +80,8 @@ bool PdfPaintEngine::end()
     m_active = false;
     if (m_unsupported)
         return true;
-    const QByteArray file = buildFile();
+    const QByteArray file = PdfFile::build({m_pages, m_faces, m_images, m_document->pageLayout(),
+                                            m_document->title(), m_document->creator()});
     if (file.isEmpty())
         return false;
     QSaveFile out(m_document->fileName());
@@ -377,24 +381,6 @@ void PdfPaintEngine::drawImage(const QRectF &r, const QImage &image, const QRect
     endShape();
 }
 
-void PdfPaintEngine::Face::readWidths()
-{
-    const QByteArray hhea = font.fontTable("hhea");
-    const QByteArray hmtx = font.fontTable("hmtx");
-    const int metrics = std::max(1, int(u16(hhea, 34)));
-    const qreal em = std::max<qreal>(1, font.unitsPerEm());
-    widths.resize(std::min<qsizetype>(metrics, hmtx.size() / 4));
-    for (qsizetype i = 0; i < widths.size(); ++i)
-        widths[i] = qRound(u16(hmtx, i * 4) * 1000.0 / em);
-}
-
-int PdfPaintEngine::Face::width(quint32 glyph) const
-{
-    if (widths.isEmpty())
-        return 0;
-    return glyph < quint32(widths.size()) ? widths.at(glyph) : widths.last();
-}
-
 const PdfPaintEngine::SizedFont &PdfPaintEngine::sizedFont(const QFont &font)
 {
     // Texts come in runs of one font: the last one is checked first.
@@ -419,7 +405,7 @@ const PdfPaintEngine::SizedFont &PdfPaintEngine::sizedFont(const QFont &font)
                 sized.face = int(i);
         if (sized.face < 0) {
             sized.face = int(m_faces.size());
-            Face face;
+            PdfFontUse face;
             face.font = sized.font;
             face.resource = "F" + QByteArray::number(sized.face);
             face.readWidths();
@@ -442,7 +428,7 @@ void PdfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &textItem)
         m_unsupported = true;
         return;
     }
-    Face &face = m_faces[sized.face];
+    PdfFontUse &face = m_faces[sized.face];
     const QList<quint32> glyphs = sized.font.glyphIndexesForString(text);
     const QList<QPointF> advances = sized.font.advancesForGlyphIndexes(
         glyphs, font.kerning() ? QRawFont::KernedAdvances : QRawFont::SeparateAdvances);
@@ -476,8 +462,13 @@ void PdfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &textItem)
         const quint32 glyph = glyphs.at(i);
         const qreal advance = i < advances.size() ? advances.at(i).x() : 0;
         if (glyph == 0) {
+            // The painter draws a character this face lacks with another face
+            // it finds; that is left to Qt's writer. Line separators and
+            // other invisible characters only take their space.
+            if (!invisible(text.at(at - length)))
+                m_unsupported = true;
             skipped += advance;
-            continue; // a character the face cannot show, such as a line separator
+            continue;
         }
         if (skipped != 0) {
             m_content.append('>');
@@ -496,178 +487,4 @@ void PdfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &textItem)
         }
     }
     m_content.append(">] TJ ET\n");
-}
-
-namespace {
-
-QByteArray toUnicode(const QHash<quint32, QString> &text)
-{
-    QList<quint32> glyphs = text.keys();
-    std::sort(glyphs.begin(), glyphs.end());
-    QByteArray out("/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-                   "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-                   "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-                   "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n");
-    for (qsizetype start = 0; start < glyphs.size(); start += 100) {
-        const qsizetype count = std::min<qsizetype>(100, glyphs.size() - start);
-        appendInt(out, count);
-        out.append(" beginbfchar\n");
-        for (qsizetype i = start; i < start + count; ++i) {
-            out.append('<');
-            appendHex4(out, glyphs.at(i));
-            out.append("> <");
-            for (const QChar c : text.value(glyphs.at(i)))
-                appendHex4(out, c.unicode());
-            out.append(">\n");
-        }
-        out.append("endbfchar\n");
-    }
-    out.append("endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n");
-    return out;
-}
-
-// The widths of the glyphs used, runs of consecutive glyphs together.
-QByteArray widthsArray(const QList<quint32> &glyphs, const std::function<int(quint32)> &width)
-{
-    QByteArray out("[");
-    for (qsizetype i = 0; i < glyphs.size();) {
-        qsizetype end = i + 1;
-        while (end < glyphs.size() && glyphs.at(end) == glyphs.at(end - 1) + 1)
-            ++end;
-        appendInt(out, glyphs.at(i));
-        out.append(" [");
-        for (qsizetype g = i; g < end; ++g) {
-            appendInt(out, width(glyphs.at(g)));
-            out.append(' ');
-        }
-        out.append("] ");
-        i = end;
-    }
-    out.append(']');
-    return out;
-}
-
-QByteArray fontUnits(int value, int unitsPerEm)
-{
-    QByteArray out;
-    appendInt(out, qRound(value * 1000.0 / std::max(1, unitsPerEm)));
-    return out;
-}
-
-QByteArray reference(int object)
-{
-    QByteArray out;
-    appendInt(out, object);
-    out.append(" 0 R");
-    return out;
-}
-
-} // namespace
-
-QByteArray PdfPaintEngine::buildFile() const
-{
-    PdfOutput::ObjectWriter writer;
-    const int catalog = writer.reserve();
-    const int pages = writer.reserve();
-    const int info = writer.reserve();
-    const int resources = writer.reserve();
-
-    QByteArray fonts("<<");
-    for (const Face &face : m_faces) {
-        QList<quint32> glyphs = face.text.keys();
-        std::sort(glyphs.begin(), glyphs.end());
-        const auto embedded = PdfFontCache::instance().font(face.font, glyphs);
-        if (!embedded)
-            return QByteArray();
-        const TrueTypeSubset &tables = *embedded->face;
-        const int em = tables.unitsPerEm();
-        const int type0 = writer.reserve();
-        const int cid = writer.reserve();
-        const int descriptor = writer.reserve();
-        const int program = writer.reserve();
-        const int unicode = writer.reserve();
-        fonts += " /" + face.resource + ' ' + reference(type0);
-
-        writer.write(type0, "<< /Type /Font /Subtype /Type0 /BaseFont /" + embedded->name +
-                                " /Encoding /Identity-H /DescendantFonts [" + reference(cid) +
-                                "] /ToUnicode " + reference(unicode) + " >>");
-        writer.write(cid, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + embedded->name +
-                              " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) "
-                              "/Supplement 0 >> /FontDescriptor " +
-                              reference(descriptor) + " /CIDToGIDMap /Identity /W " +
-                              widthsArray(glyphs, [&face](quint32 g) { return face.width(g); }) +
-                              " >>");
-        const QList<int> box = tables.boundingBox();
-        QByteArray angle;
-        appendNumber(angle, tables.italicAngle());
-        writer.write(descriptor,
-                     "<< /Type /FontDescriptor /FontName /" + embedded->name + " /Flags " +
-                         (tables.italicAngle() != 0 ? "96" : "32") + " /FontBBox [" +
-                         fontUnits(box.value(0), em) + ' ' + fontUnits(box.value(1), em) + ' ' +
-                         fontUnits(box.value(2), em) + ' ' + fontUnits(box.value(3), em) +
-                         "] /ItalicAngle " + angle + " /Ascent " + fontUnits(tables.ascent(), em) +
-                         " /Descent " + fontUnits(tables.descent(), em) + " /CapHeight " +
-                         fontUnits(tables.capHeight(), em) + " /StemV 80 /FontFile2 " +
-                         reference(program) + " >>");
-        writer.writeStream(program,
-                           " /Filter /FlateDecode /Length1 " +
-                               QByteArray::number(embedded->programLength),
-                           embedded->program);
-        writer.writeStream(unicode, " /Filter /FlateDecode",
-                           PdfOutput::deflate(toUnicode(face.text), contentLevel));
-    }
-    fonts += " >>";
-
-    QByteArray images("<<");
-    for (qsizetype i = 0; i < m_images.size(); ++i) {
-        const PdfEncodedImage &image = *m_images.at(i);
-        const int object = writer.reserve();
-        const QByteArray size = " /Width " + QByteArray::number(image.width) + " /Height " +
-                                QByteArray::number(image.height);
-        QByteArray mask;
-        if (!image.alpha.isEmpty()) {
-            const int smask = writer.reserve();
-            writer.writeStream(smask,
-                               " /Type /XObject /Subtype /Image" + size +
-                                   " /ColorSpace /DeviceGray /BitsPerComponent 8 "
-                                   "/Filter /FlateDecode",
-                               image.alpha);
-            mask = " /SMask " + reference(smask);
-        }
-        writer.writeStream(object,
-                           " /Type /XObject /Subtype /Image" + size +
-                               " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Interpolate true "
-                               "/Filter /FlateDecode" +
-                               mask,
-                           image.rgb);
-        images += " /Im" + QByteArray::number(i) + ' ' + reference(object);
-    }
-    images += " >>";
-    writer.write(resources,
-                 "<< /ProcSet [/PDF /Text /ImageC] /Font " + fonts + " /XObject " + images + " >>");
-
-    const QRect full = m_document->pageLayout().fullRectPoints();
-    const QByteArray mediaBox =
-        "[0 0 " + QByteArray::number(full.width()) + ' ' + QByteArray::number(full.height()) + ']';
-    QByteArray kids("[");
-    for (const QByteArray &content : m_pages) {
-        const int page = writer.reserve();
-        const int stream = writer.reserve();
-        writer.write(page, "<< /Type /Page /Parent " + reference(pages) + " /MediaBox " + mediaBox +
-                               " /Resources " + reference(resources) + " /Contents " +
-                               reference(stream) + " >>");
-        writer.writeStream(stream, " /Filter /FlateDecode", content);
-        kids += reference(page) + ' ';
-    }
-    kids += ']';
-    writer.write(pages, "<< /Type /Pages /Kids " + kids + " /Count " +
-                            QByteArray::number(m_pages.size()) + " >>");
-    writer.write(catalog, "<< /Type /Catalog /Pages " + reference(pages) + " >>");
-    const QString now =
-        QDateTime::currentDateTimeUtc().toString(QStringLiteral("'D:'yyyyMMddHHmmss'Z'"));
-    writer.write(info, "<< /Title " + PdfOutput::textString(m_document->title()) + " /Creator " +
-                           PdfOutput::textString(m_document->creator()) + " /Producer " +
-                           PdfOutput::textString(QStringLiteral("Quillory")) + " /CreationDate (" +
-                           now.toLatin1() + ") >>");
-    return writer.finish(catalog, info);
 }

@@ -12,8 +12,9 @@
 
 #include <memory>
 
+#include "documents/pdf/pdffile.h"
+
 class PdfDocument;
-struct PdfEncodedImage;
 
 // Records what a painter draws on a PdfDocument as PDF page content and writes
 // the file when painting ends. It draws what documents use: text, lines,
@@ -44,16 +45,6 @@ public:
     bool isUnsupported() const { return m_unsupported; }
 
 private:
-    struct Face
-    {
-        QRawFont font; // one size of the face: its tables and glyph numbers
-        QByteArray resource;
-        QHash<quint32, QString> text; // what each glyph used stands for
-        QList<int> widths;            // advance of each glyph, 1/1000 em
-
-        void readWidths();
-        int width(quint32 glyph) const;
-    };
     struct SizedFont
     {
         QRawFont font;
@@ -71,7 +62,6 @@ private:
     void appendPen();
     void appendPathOps(const QPainterPath &path);
     void paint(bool fill, bool stroke, bool oddEven);
-    QByteArray buildFile() const;
 
     PdfDocument *m_document;
     QList<QByteArray> m_pages;
@@ -89,6 +79,6 @@ private:
     QHash<QString, SizedFont> m_fonts; // by QFont::key()
     QFont m_lastFontKey;
     const SizedFont *m_lastFont = nullptr;
-    QList<Face> m_faces;
+    QList<PdfFontUse> m_faces;
     QList<std::shared_ptr<const PdfEncodedImage>> m_images;
 };

@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <thread>
+
 using Slot = ReportLayout::Slot;
 
 namespace {
@@ -141,10 +143,12 @@ private slots:
     void latinTextReadsBack_data();
     void latinTextReadsBack();
     void cachedFontGrowsWithNewGlyphs();
+    void documentsWrittenFromSeveralThreads();
     void wordsLandWhereQtPutsThem_data();
     void wordsLandWhereQtPutsThem();
     void pictureWithAlphaShowsThePageBehind();
     void pictureDecodedAgainIsCompressedOnce();
+    void faceWithoutTrueTypeOutlinesStillWritten_data();
     void faceWithoutTrueTypeOutlinesStillWritten();
 
 private:
@@ -218,6 +222,13 @@ void TestPdfDocument::cachedFontGrowsWithNewGlyphs()
     for (const QString &file : {plain, grown, again})
         QCOMPARE(complaints(file, file + QStringLiteral("-page")), QString());
     QVERIFY(PdfReadback::pagesText(grown).join(QString()).contains(greek));
+    // The new glyphs are drawn, not only named: the second line has ink.
+    const QImage page = rendered(grown, dir.filePath(QStringLiteral("grown")), 254);
+    int ink = 0;
+    for (int y = 200; y < 280; ++y)
+        for (int x = 100; x < 1000; ++x)
+            ink += qGray(page.pixel(x, y)) < 128;
+    QVERIFY2(ink > 1000, qPrintable(QString::number(ink)));
     QVERIFY(PdfReadback::pagesText(again).join(QString()).contains(QStringLiteral("Plain again")));
 
     // The font program grew for the new glyphs (a new subset name) and the
@@ -227,6 +238,37 @@ void TestPdfDocument::cachedFontGrowsWithNewGlyphs()
     QVERIFY(!before.isEmpty());
     QVERIFY(before != after);
     QCOMPARE(fonts(again).value(0).section(QLatin1Char(' '), 0, 0), after);
+}
+
+void TestPdfDocument::documentsWrittenFromSeveralThreads()
+{
+    // Each thread needs glyphs of its own, so the shared font grows while
+    // other threads are writing with it.
+    const QStringList texts = {QStringLiteral("Ζωή Θάλασσα"), QStringLiteral("Привет Мир"),
+                               QStringLiteral("Ærø Ħal Čech"), QStringLiteral("Şık Ğüzel Ŵales")};
+    QList<QStringList> files(texts.size());
+    std::vector<std::thread> threads;
+    for (qsizetype t = 0; t < texts.size(); ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 3; ++i) {
+                const QString file = dir.filePath(QStringLiteral("thread%1-%2.pdf").arg(t).arg(i));
+                const QString line = texts.at(t) + QStringLiteral(" %1").arg(i);
+                if (ReportRenderer::writePdf(prepareReport(textReport({line}, font(10))), file))
+                    files[t] << file;
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    for (qsizetype t = 0; t < texts.size(); ++t) {
+        QCOMPARE(files.at(t).size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const QString &file = files.at(t).at(i);
+            QCOMPARE(complaints(file, file + QStringLiteral("-page")), QString());
+            QCOMPARE(PdfReadback::streamText(file).trimmed(),
+                     texts.at(t) + QStringLiteral(" %1").arg(i));
+        }
+    }
 }
 
 void TestPdfDocument::wordsLandWhereQtPutsThem_data()
@@ -331,18 +373,31 @@ void TestPdfDocument::pictureDecodedAgainIsCompressedOnce()
     QVERIFY(!PdfReadback::imageEncodings(file).contains(QStringLiteral("jpeg")));
 }
 
+void TestPdfDocument::faceWithoutTrueTypeOutlinesStillWritten_data()
+{
+    QTest::addColumn<QFont>("face");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shownBy");
+    // Type 1 or OpenType outlines, whichever the family resolves to here.
+    QTest::newRow("PostScript outlines")
+        << font(11, false, QStringLiteral("Nimbus Sans"))
+        << QStringLiteral("Outlines of another kind") << QStringLiteral("Nimbus");
+    // A character the face lacks, drawn by a face the painter falls back to.
+    QTest::newRow("character from another face")
+        << font(11) << QStringLiteral("Home \uF015 page") << QStringLiteral("FontAwesome");
+}
+
 void TestPdfDocument::faceWithoutTrueTypeOutlinesStillWritten()
 {
-    // A face of PostScript outlines is not embedded by our writer: the file
-    // comes from Qt's writer and reads back the same.
-    const QFont postScript = font(11, false, QStringLiteral("Nimbus Sans"));
-    const QRawFont raw = QRawFont::fromFont(postScript);
-    if (!raw.isValid() || !raw.fontTable("glyf").isEmpty())
-        QSKIP("no face with PostScript outlines installed");
-    const QString file = write(textReport({QStringLiteral("Outlines of another kind")}, postScript),
-                               QStringLiteral("cff.pdf"));
-    QCOMPARE(PdfReadback::pagesText(file).join(QString()).trimmed(),
-             QStringLiteral("Outlines of another kind"));
+    // What our writer cannot embed is written by Qt's writer: the file
+    // reads back the same and the other face is in it.
+    QFETCH(QFont, face);
+    QFETCH(QString, text);
+    QFETCH(QString, shownBy);
+    const QString file = write(textReport({text}, face), QStringLiteral("other-face.pdf"));
+    QCOMPARE(PdfReadback::pagesText(file).join(QString()).trimmed(), text);
+    QVERIFY2(fonts(file).join(QLatin1Char('\n')).contains(shownBy),
+             qPrintable(fonts(file).join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestPdfDocument)
