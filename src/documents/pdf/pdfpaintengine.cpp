@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QSaveFile>
 #include <QTextItem>
+#include <QVarLengthArray>
 
 using PdfOutput::appendHex4;
 using PdfOutput::appendInt;
@@ -45,6 +46,24 @@ bool invisible(QChar c)
     default:
         return false;
     }
+}
+
+// A justified line is as wide as the painter laid it out: the widening is
+// shared by the text's spaces, as the painter shares it.
+void justify(const QString &text, const QVarLengthArray<qsizetype, 64> &starts,
+             QVarLengthArray<qreal, 64> &advances, qreal extra, qreal size)
+{
+    if (std::abs(extra) < size * 0.02)
+        return; // hinting and rounding, not a widened line
+    const qsizetype count = advances.size();
+    qsizetype spaces = 0;
+    for (qsizetype i = 0; i < count; ++i)
+        spaces += text.at(starts[i]).isSpace();
+    if (spaces == 0)
+        return;
+    for (qsizetype i = 0; i < count; ++i)
+        if (text.at(starts[i]).isSpace())
+            advances[i] += extra / qreal(spaces);
 }
 
 } // namespace
@@ -430,11 +449,28 @@ void PdfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &textItem)
     }
     PdfFontUse &face = m_faces[sized.face];
     const QList<quint32> glyphs = sized.font.glyphIndexesForString(text);
-    const QList<QPointF> advances = sized.font.advancesForGlyphIndexes(
-        glyphs, font.kerning() ? QRawFont::KernedAdvances : QRawFont::SeparateAdvances);
     const qreal size = sized.font.pixelSize();
     if (glyphs.isEmpty() || size <= 0)
         return;
+    // Where each glyph's characters start in the text, and its advance.
+    QVarLengthArray<qsizetype, 64> starts;
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < glyphs.size() && at < text.size(); ++i) {
+        starts.append(at);
+        at += (text.at(at).isHighSurrogate() && at + 1 < text.size()) ? 2 : 1;
+    }
+    starts.append(text.size());
+    QVarLengthArray<qreal, 64> advances;
+    qreal natural = 0;
+    for (const QPointF &a : sized.font.advancesForGlyphIndexes(
+             glyphs, font.kerning() ? QRawFont::KernedAdvances : QRawFont::SeparateAdvances)) {
+        advances.append(a.x());
+        natural += a.x();
+    }
+    while (advances.size() < starts.size() - 1)
+        advances.append(0);
+    advances.resize(starts.size() - 1);
+    justify(text, starts, advances, textItem.width() - natural, size);
 
     applyClip();
     m_content.append("BT /");
@@ -453,19 +489,15 @@ void PdfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &textItem)
 
     // Each glyph goes where the font's own advance leaves it; where the
     // painter's advance differs (hinting, kerning), the difference follows it.
-    qsizetype at = 0; // position in text
     qreal skipped = 0;
-    for (qsizetype i = 0; i < glyphs.size(); ++i) {
-        const qsizetype length = (text.at(at).isHighSurrogate() && at + 1 < text.size()) ? 2 : 1;
-        const QString character = text.mid(at, length);
-        at += length;
+    for (qsizetype i = 0; i < advances.size(); ++i) {
         const quint32 glyph = glyphs.at(i);
-        const qreal advance = i < advances.size() ? advances.at(i).x() : 0;
+        const qreal advance = advances[i];
         if (glyph == 0) {
             // The painter draws a character this face lacks with another face
             // it finds; that is left to Qt's writer. Line separators and
             // other invisible characters only take their space.
-            if (!invisible(text.at(at - length)))
+            if (!invisible(text.at(starts[i])))
                 m_unsupported = true;
             skipped += advance;
             continue;
@@ -478,7 +510,7 @@ void PdfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &textItem)
         }
         appendHex4(m_content, glyph);
         if (!face.text.contains(glyph))
-            face.text.insert(glyph, character);
+            face.text.insert(glyph, text.mid(starts[i], starts[i + 1] - starts[i]));
         const qreal adjust = face.width(glyph) - advance * 1000 / size;
         if (std::abs(adjust) >= 0.05) {
             m_content.append('>');

@@ -158,8 +158,9 @@ enum class Written
     Unsupported
 };
 
-// Our own writer keeps font programs and pictures compressed across files;
-// a face without TrueType outlines is left to QPdfWriter.
+// Our own writer keeps font programs and pictures compressed across files.
+// What it cannot embed (a face without TrueType outlines, a character the
+// painter takes from a fallback face) is left to QPdfWriter.
 Written writeOwnPdf(const PreparedReport &report, const QString &fileName, QString *message)
 {
     PdfDocument document(fileName);

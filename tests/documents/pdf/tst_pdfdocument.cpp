@@ -276,7 +276,7 @@ void TestPdfDocument::wordsLandWhereQtPutsThem_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<qreal>("points");
     QTest::addColumn<bool>("bold");
-    QTest::addColumn<int>("alignment");
+    QTest::addColumn<int>("alignment"); // 0: rich text
     QTest::newRow("small, left") << QStringLiteral("Lesson on 01/03/2024 at 09:30") << 8.5 << false
                                  << int(Qt::AlignLeft);
     QTest::newRow("heading, bold")
@@ -285,6 +285,11 @@ void TestPdfDocument::wordsLandWhereQtPutsThem_data()
         << QStringLiteral("AVAILABLE WAVY Tory Yacht") << 12.0 << false << int(Qt::AlignRight);
     QTest::newRow("money, centred")
         << QStringLiteral("Total £1,234.56 VAT £205.76") << 10.0 << false << int(Qt::AlignHCenter);
+    QTest::newRow("rich text, justified")
+        << QStringLiteral("<p align=\"justify\">Payment is due within <b>thirty days</b> of the "
+                          "invoice date. Late payments are charged at the rate shown overleaf, "
+                          "and a final reminder follows a second missed date.</p>")
+        << 8.0 << false << 0;
 }
 
 void TestPdfDocument::wordsLandWhereQtPutsThem()
@@ -294,9 +299,12 @@ void TestPdfDocument::wordsLandWhereQtPutsThem()
     QFETCH(bool, bold);
     QFETCH(int, alignment);
     ReportLayout layout;
-    ReportBand band(20);
-    band.add(ReportElement::label(QRectF(12, 5, 170, 12), text, font(points, bold),
-                                  Qt::Alignment(alignment) | Qt::AlignVCenter));
+    ReportBand band(30);
+    if (alignment == 0)
+        band.add(ReportElement::richText(QRectF(12, 5, 90, 20), text, font(points, bold)));
+    else
+        band.add(ReportElement::label(QRectF(12, 5, 170, 12), text, font(points, bold),
+                                      Qt::Alignment(alignment) | Qt::AlignVCenter));
     layout.setBand(Slot::Title, band);
     const PreparedReport report = prepareReport(layout);
 
@@ -315,7 +323,9 @@ void TestPdfDocument::wordsLandWhereQtPutsThem()
     QCOMPARE(found.size(), expected.size());
     QVERIFY(!found.isEmpty());
     for (qsizetype i = 0; i < found.size(); ++i) {
-        QCOMPARE(found.at(i).text, expected.at(i).text);
+        // Qt's writer draws the "fi" ligature and reads back U+FB01; ours
+        // draws both letters and reads back what was typed.
+        QCOMPARE(found.at(i).text, expected.at(i).text.normalized(QString::NormalizationForm_KC));
         const QRectF a = found.at(i).box;
         const QRectF b = expected.at(i).box;
         const qreal off =
