@@ -101,8 +101,10 @@ bool PdfPaintEngine::end()
         return true;
     const QByteArray file = PdfFile::build({m_pages, m_faces, m_images, m_document->pageLayout(),
                                             m_document->title(), m_document->creator()});
-    if (file.isEmpty())
-        return false;
+    if (file.isEmpty()) {
+        m_unsupported = true; // a face whose tables cannot be read
+        return true;
+    }
     QSaveFile out(m_document->fileName());
     if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size())
         return false;
