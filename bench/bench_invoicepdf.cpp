@@ -3,9 +3,13 @@
 // cases split the one page's cost: the same page without its logo (the
 // difference is the image's encoding) and the layout alone, built and paged
 // without any PDF written (the rest is the PDF writer's own work: painting,
-// font embedding and compression).
+// font embedding and compression). The writer keeps font subsets and the
+// logo compressed across files; the first file of a process pays for them,
+// measured as its own case with those caches emptied before every file.
 #include "documents/documentfiles.h"
 #include "documents/invoicedocument.h"
+#include "documents/pdf/pdffontcache.h"
+#include "documents/pdf/pdfimagecache.h"
 #include "documents/report/reportlayout.h"
 
 #include <QBuffer>
@@ -92,6 +96,22 @@ void BM_InvoicePdf_OnePageWithoutLogo(benchmark::State &state)
     writeInvoice(state, data);
 }
 BENCHMARK(BM_InvoicePdf_OnePageWithoutLogo)->Unit(benchmark::kMillisecond);
+
+void BM_InvoicePdf_OnePageFirstFile(benchmark::State &state)
+{
+    const DocumentData data = invoiceWith(12);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("PDF/INVOICES/inv1043.pdf"));
+    for (auto _ : state) {
+        PdfFontCache::instance().clear();
+        PdfImageCache::instance().clear();
+        const Outcome o = DocumentFiles::write(InvoiceDocument().layout(data), file);
+        if (!o.ok())
+            state.SkipWithError(qPrintable(o.message()));
+    }
+    state.counters["file_kB"] = double(QFileInfo(file).size()) / 1024.0;
+}
+BENCHMARK(BM_InvoicePdf_OnePageFirstFile)->Unit(benchmark::kMillisecond);
 
 void BM_InvoiceLayout_OnePage(benchmark::State &state)
 {

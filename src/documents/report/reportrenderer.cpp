@@ -1,5 +1,6 @@
 #include "documents/report/reportrenderer.h"
 
+#include "documents/pdf/pdfdocument.h"
 #include "documents/report/reportmeasure.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -130,12 +131,70 @@ void paintFlow(QPainter &painter, const ReportFlow &flow, const ReportPlacement 
     painter.restore();
 }
 
-bool paintAll(QPainter &painter, QPagedPaintDevice &device, const PreparedReport &report)
+// Paints every page; Device is a printer, a PDF writer or our own PDF document.
+template <typename Device>
+bool paintAll(QPainter &painter, Device &device, const PreparedReport &report)
 {
     for (int i = 0; i < report.pageCount(); ++i) {
         if (i > 0 && !device.newPage())
             return false;
         ReportRenderer::paintPage(painter, report, i);
+    }
+    return true;
+}
+
+template <typename Writer> void describe(Writer &writer, const PreparedReport &report)
+{
+    writer.setResolution(ReportMeasure::referenceDpi);
+    writer.setPageLayout(report.layout().pageLayout());
+    writer.setTitle(report.layout().documentName());
+    writer.setCreator(QStringLiteral("QUILLORY"));
+}
+
+enum class Written
+{
+    Done,
+    Failed,
+    Unsupported
+};
+
+// Our own writer keeps font programs and pictures compressed across files.
+// What it cannot embed (a face without TrueType outlines, a character the
+// painter takes from a fallback face) is left to QPdfWriter.
+Written writeOwnPdf(const PreparedReport &report, const QString &fileName, QString *message)
+{
+    PdfDocument document(fileName);
+    describe(document, report);
+    QPainter painter;
+    if (!painter.begin(&document)) {
+        *message = QStringLiteral("Unable to create the file %1").arg(fileName);
+        return Written::Failed;
+    }
+    const bool painted = paintAll(painter, document, report);
+    const bool ended = painter.end();
+    if (document.isUnsupported())
+        return Written::Unsupported;
+    if (!ended || !painted) {
+        *message = QStringLiteral("Unable to write the file %1").arg(fileName);
+        return Written::Failed;
+    }
+    return Written::Done;
+}
+
+bool writeQtPdf(const PreparedReport &report, const QString &fileName, QString *message)
+{
+    QPdfWriter writer(fileName);
+    describe(writer, report);
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        *message = QStringLiteral("Unable to create the file %1").arg(fileName);
+        return false;
+    }
+    const bool painted = paintAll(painter, writer, report);
+    if (!painter.end() || !painted) {
+        QFile::remove(fileName);
+        *message = QStringLiteral("Unable to write the file %1").arg(fileName);
+        return false;
     }
     return true;
 }
@@ -178,21 +237,12 @@ bool writePdf(const PreparedReport &report, const QString &fileName, QString *er
         return fail(QStringLiteral("There is no report to write."));
     if (QFile::exists(fileName) && !QFile::remove(fileName))
         return fail(QStringLiteral("Unable to replace the file %1").arg(fileName));
-    {
-        QPdfWriter writer(fileName);
-        writer.setResolution(ReportMeasure::referenceDpi);
-        writer.setPageLayout(report.layout().pageLayout());
-        writer.setTitle(report.layout().documentName());
-        writer.setCreator(QStringLiteral("QUILLORY"));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            return fail(QStringLiteral("Unable to create the file %1").arg(fileName));
-        const bool painted = paintAll(painter, writer, report);
-        if (!painter.end() || !painted) {
-            QFile::remove(fileName);
-            return fail(QStringLiteral("Unable to write the file %1").arg(fileName));
-        }
-    }
+    QString message;
+    const Written written = writeOwnPdf(report, fileName, &message);
+    if (written == Written::Failed)
+        return fail(message);
+    if (written == Written::Unsupported && !writeQtPdf(report, fileName, &message))
+        return fail(message);
     if (!QFile::exists(fileName))
         return fail(QStringLiteral("Unable to write the file %1").arg(fileName));
     return true;

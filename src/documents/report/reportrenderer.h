@@ -16,7 +16,9 @@ namespace ReportRenderer {
 void paintPage(QPainter &painter, const PreparedReport &report, int pageIndex);
 
 // Writes every page to a PDF file of the report's page size, replacing an
-// existing file. False with a message when the file cannot be written.
+// existing file; a failed write leaves no file. False with a message when the
+// file cannot be written. Font subsets and pictures are kept compressed for
+// the next file (see PdfDocument).
 bool writePdf(const PreparedReport &report, const QString &fileName, QString *error = nullptr);
 
 // Gives the printer the report's page layout and document name.

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QRawFont;
+class TrueTypeSubset;
+
+// One face ready to embed: a compressed font program holding a set of glyphs
+// and the face's metrics. Never changed once handed out.
+struct PdfEmbeddedFont
+{
+    QByteArray name;         // subset tag and PostScript name, "ABCDEF+Name"
+    QByteArray program;      // the TrueType program, deflated
+    qsizetype programLength; // its size before compression
+    std::vector<bool> glyphs;
+    std::shared_ptr<const TrueTypeSubset> face;
+
+    bool holds(quint32 glyph) const { return glyph < glyphs.size() && glyphs[glyph]; }
+};
+
+// The embedded fonts of the process, one per face. A face's program starts with
+// the glyphs of the Latin-1 characters and grows when a document needs a glyph
+// it lacks; until then every document reuses the same compressed program.
+// Safe to use from several threads.
+class PdfFontCache
+{
+public:
+    static PdfFontCache &instance();
+
+    // Null when the face has no TrueType outlines.
+    std::shared_ptr<const PdfEmbeddedFont> font(const QRawFont &font, const QList<quint32> &glyphs);
+    // Forgets every face (the first document of a process starts from here).
+    void clear();
+
+private:
+    struct Face
+    {
+        std::shared_ptr<const TrueTypeSubset> tables; // null: no TrueType outlines
+        std::shared_ptr<const PdfEmbeddedFont> current;
+    };
+
+    QMutex m_mutex;
+    QHash<QByteArray, Face> m_faces;
+};
