@@ -20,6 +20,22 @@ size_t IniFile::foldedHash(const QString &name, size_t seed)
     return qHash(QStringView(folded.data(), folded.size()), seed);
 }
 
+namespace {
+
+// A string referring into the source text, with no copy of its own.
+QString inSource(QStringView text)
+{
+    return QString::fromRawData(text.data(), text.size());
+}
+
+// A copy that owns its text, for what leaves the document.
+QString ownCopy(const QString &text)
+{
+    return text.isNull() ? QString() : QString(text.constData(), text.size());
+}
+
+} // namespace
+
 void IniFile::clear()
 {
     sections.clear();
@@ -27,6 +43,7 @@ void IniFile::clear()
     sectionAt.clear();
     firstEntryAt.clear();
     skipped = 0;
+    source.clear();
 }
 
 int IniFile::sectionIndex(const QString &section) const
@@ -84,10 +101,11 @@ bool IniFile::load(const QString &path, QString *error)
 void IniFile::parse(const QString &text)
 {
     clear();
-    sections.reserve(text.count(QLatin1Char('[')));
+    source = text;
+    sections.reserve(source.count(QLatin1Char('[')));
     erased.reserve(sections.capacity());
     int current = -1;
-    const QStringView all(text);
+    const QStringView all(source);
     qsizetype from = 0;
     while (from <= all.size()) {
         qsizetype end = all.indexOf(QLatin1Char('\n'), from);
@@ -109,7 +127,7 @@ void IniFile::parse(const QString &text)
                 current = -1;
                 continue;
             }
-            current = appendSection(name.toString());
+            current = appendSection(inSource(name));
             continue;
         }
         const qsizetype eq = line.indexOf(QLatin1Char('='));
@@ -118,7 +136,7 @@ void IniFile::parse(const QString &text)
             ++skipped;
             continue;
         }
-        appendEntry(current, key.toString(), line.sliced(eq + 1).trimmed().toString());
+        appendEntry(current, inSource(key), inSource(line.sliced(eq + 1).trimmed()));
     }
 }
 
@@ -166,7 +184,7 @@ QStringList IniFile::sectionNames() const
     names.reserve(sections.size());
     for (qsizetype i = 0; i < sections.size(); ++i) {
         if (!erased.at(i))
-            names << sections.at(i).name;
+            names << ownCopy(sections.at(i).name);
     }
     return names;
 }
@@ -180,7 +198,7 @@ QStringList IniFile::keys(const QString &section) const
     const QList<Entry> &entries = sections[at].entries;
     for (int i = 0; i < entries.size(); ++i) {
         if (entryIndex(at, entries[i].key) == i)
-            out << entries[i].key;
+            out << ownCopy(entries[i].key);
     }
     return out;
 }
@@ -189,7 +207,7 @@ QString IniFile::value(const QString &section, const QString &key, const QString
 {
     const int at = sectionIndex(section);
     const int entry = at < 0 ? -1 : entryIndex(at, key);
-    return entry < 0 ? fallback : sections[at].entries[entry].value;
+    return entry < 0 ? fallback : ownCopy(sections[at].entries[entry].value);
 }
 
 bool IniFile::contains(const QString &section, const QString &key) const

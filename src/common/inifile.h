@@ -85,6 +85,12 @@ private:
     void appendEntry(int section, const QString &key, const QString &value);
     void clear();
 
+    // The text read last. Names, keys and values read from it refer into it
+    // rather than holding copies (a file may hold tens of thousands of
+    // sections); what the document hands out is always a copy of its own.
+    // Declared first, so that it outlives everything referring into it.
+    QString source;
+
     // Erased sections stay in the list, marked, so that the positions held in
     // the indexes stay valid; they are left out of every answer and of the text.
     QList<Section> sections;
