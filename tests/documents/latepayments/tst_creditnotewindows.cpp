@@ -85,7 +85,8 @@ void TestCreditNoteWindows::partPaymentTooLargeKeepsTheWindow()
 void TestCreditNoteWindows::amendReissueAndRevert()
 {
     Windows w;
-    QVERIFY(CreditNotes(&w.f.cm(), &w.f.session).create({QDate(2024, 5, 9), false, QString()}));
+    QVERIFY(CreditNotes(&w.f.cm(), &w.f.session)
+                .create(w.f.invoice.id, {QDate(2024, 5, 9), false, QString()}));
     const QString file = w.f.db.path() + "/PDF/CREDITNOTES/cred1043.pdf";
     QVERIFY(QFile::remove(file));
     w.f.session.invoiceStatusSwitches[7] = true;
