@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -325,8 +326,9 @@ void TestFilteredListWrites::amendedCreditNoteOfTheChosenInvoice()
     QCOMPARE(stored("501"), before501);
     QCOMPARE(QFile::exists(file), !revert);
     if (!revert) {
+        // As stored: cost 100.00 and no VAT.
         const QString text = pdfText(file);
-        QVERIFY2(text.contains("BRAVO SUPPLIES") && text.contains(amount(120'0000)),
+        QVERIFY2(text.contains("BRAVO SUPPLIES") && text.contains(amount(100'0000)),
                  qPrintable(text));
     }
     pageKeeps502();
