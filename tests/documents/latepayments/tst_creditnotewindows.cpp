@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 
@@ -15,6 +16,7 @@ private slots:
     void initTestCase();
     void creditThroughTheWindow();
     void partPaymentTooLargeKeepsTheWindow();
+    void fileNotWrittenKeepsTheCredit();
     void amendReissueAndRevert();
 };
 
@@ -77,6 +79,28 @@ void TestCreditNoteWindows::partPaymentTooLargeKeepsTheWindow()
     QCOMPARE(w.prompt.messages(), QStringList{"Error creating or displaying CREDIT NOTE"});
     QVERIFY(!w.credit.isVisible());
     QCOMPARE(w.f.snapshot(), before);
+}
+
+// A credit-note file that cannot be written leaves the invoice credited; the
+// message says where it is written again, and the list is told of the credit.
+void TestCreditNoteWindows::fileNotWrittenKeepsTheCredit()
+{
+    Windows w;
+    const QString file = w.f.db.path() + "/PDF/CREDITNOTES/cred1043.pdf";
+    QVERIFY(QDir().mkpath(file + "/inside")); // a folder in the file's place
+    QSignalSpy changed(&w.credit, &CreditNoteDialog::invoiceChanged);
+    QVERIFY(w.credit.prepare());
+    w.credit.show();
+    w.press(&w.credit, "btnUpdatePdf");
+    QCOMPARE(w.prompt.messages(),
+             QStringList{"Error creating or displaying CREDIT NOTE\r\rThe invoice is credited, but "
+                         "its credit note file was not written.\rTo write it, switch on CREDIT, "
+                         "choose CREDIT NOTE\rand click UPDATE PDF in AMEND CREDIT NOTE."});
+    QVERIFY(!w.credit.isVisible());
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(w.f.db.scalar("SELECT InvCancelledYN || InvPaidYN || InvPaidMethodID FROM invoices")
+                 .toString(),
+             QStringLiteral("114"));
 }
 
 // With the "CREDIT" switch on, a credited invoice opens the amendment window:
