@@ -1,10 +1,10 @@
 #include "documents/latepayments.h"
 
-#include "appointments/planner/plannerevent.h"
 #include "data/datamodule.h"
 #include "data/table.h"
 #include "data/transactionguard.h"
 #include "documents/documentdata.h"
+#include "documents/latechargerows.h"
 #include "invoicing/invoicecursor.h"
 
 #include <QLocale>
@@ -12,8 +12,6 @@
 #include <QSqlQuery>
 
 namespace {
-
-constexpr qint64 PenaltyLocation = 9999;
 
 const QString ChargesDate = QStringLiteral("ChargesDate");
 const QString FromDate = QStringLiteral("PenaltyFromDate");
@@ -26,122 +24,6 @@ Money atLeastZero(Money amount)
 {
     return amount < Money() ? Money() : amount;
 }
-
-// A cursor of its own on the penalty events (location 9999), so the planner's
-// location filter and shown days stay as they are.
-class PenaltyEvents
-{
-public:
-    explicit PenaltyEvents(DataModule *data) : table(QStringLiteral("plandb.DB"))
-    {
-        table.setConnectionName(data->connectionName());
-        table.setRange({QStringLiteral("LOCATIONKEY = ?"), {PenaltyLocation}, {}});
-        opened = table.open();
-    }
-
-    bool isEmpty() const { return !opened || table.isEmpty(); }
-    bool locate(const QString &plannerKey)
-    {
-        return opened &&
-               table.locateWhere(
-                   {QStringLiteral("TRIM(PLANNERKEY) = TRIM(?)"), {plannerKey.trimmed()}, {}});
-    }
-    bool removeCurrent() { return table.remove(); }
-
-    // Appends the penalty event of a charge; its key goes into *key.
-    bool create(const InvoiceRecord &invoice, const ChargeInput &input, Money fee, QString *key)
-    {
-        if (!opened)
-            return false;
-        PlannerItem item;
-        item.key = PlannerEvents::newPlannerKey();
-        item.start = PlannerEvents::wallClock(input.entryDate, QTime(1, 1));
-        item.end = PlannerEvents::wallClock(input.entryDate, QTime(1, 2));
-        item.subject = PenaltyTypes::eventSubject(input.type, input.from, input.to);
-        item.notes = QStringLiteral("INVOICE CHARGES");
-        item.caption = true;
-        if (!table.insert())
-            return false;
-        PlannerEvents::writeItemToRecord(table, item);
-        const bool set = table.setField(QStringLiteral("LOCATIONKEY"), PenaltyLocation) &&
-                         table.setField(QStringLiteral("CUSTOMERunique"), invoice.customer) &&
-                         table.setField(QStringLiteral("INVOICEnumber"), invoice.number) &&
-                         table.setField(QStringLiteral("INVOICEbarcode"), invoice.barcode) &&
-                         table.setMoney(QStringLiteral("COSTperSESSION"), fee) &&
-                         table.setMoney(QStringLiteral("EXPENSES"), Money()) &&
-                         table.setField(QStringLiteral("SESSIONLENGTH"), qint64(0)) &&
-                         table.setField(QStringLiteral("INVOICERAISED"), true) &&
-                         table.setField(QStringLiteral("GroupEventFlag"), false) &&
-                         table.setField(QStringLiteral("AMOUNTflag"), false) &&
-                         table.setField(QStringLiteral("VENUE"), QStringLiteral("N/A"));
-        if (!set || !table.post()) {
-            table.cancel();
-            return false;
-        }
-        *key = item.key;
-        return true;
-    }
-
-private:
-    Table table;
-    bool opened = false;
-};
-
-// A cursor of its own on the one charge whose column holds the value (its
-// key, or for a new charge the key of its penalty event), so a stored charge
-// is read back by what identifies it and not from the charges list.
-class ChargeRow
-{
-public:
-    ChargeRow(DataModule *data, const QString &column, const QVariant &value)
-        : table(QStringLiteral("invoicecharges.DB"))
-    {
-        table.setConnectionName(data->connectionName());
-        table.setRange({column + QStringLiteral(" = ?"), {value}, {}});
-        opened = table.open();
-    }
-
-    bool found() const { return opened && !table.isEmpty(); }
-    qint64 key() const { return table.field(QStringLiteral("LateUnique")).toLongLong(); }
-
-    // Appends a charge of the invoice; the row shows it once it carries the
-    // value this row was opened for.
-    bool append(const InvoiceRecord &invoice, const ChargeInput &input, Money fee,
-                const QString &plannerKey)
-    {
-        if (!opened || !table.insert())
-            return false;
-        const bool set = write(input, fee, plannerKey) &&
-                         table.setField(QStringLiteral("InvNumber"), invoice.number) &&
-                         table.setField(QStringLiteral("InvBarCode"), invoice.barcode) &&
-                         table.setField(QStringLiteral("InvCustomerUnique"), invoice.customer);
-        return finish(set);
-    }
-    bool change(const ChargeInput &input, Money fee, const QString &plannerKey)
-    {
-        return found() && table.edit() && finish(write(input, fee, plannerKey));
-    }
-    bool remove() { return found() && table.remove(); }
-
-private:
-    bool write(const ChargeInput &input, Money fee, const QString &plannerKey)
-    {
-        return table.setField(ChargesDate, input.entryDate) &&
-               table.setField(FromDate, input.from) && table.setField(ToDate, input.to) &&
-               table.setMoney(Cost, fee) && table.setField(Select, qint64(input.type)) &&
-               table.setField(QStringLiteral("PLANNERKEY"), plannerKey);
-    }
-    bool finish(bool set)
-    {
-        if (set && table.post())
-            return true;
-        table.cancel();
-        return false;
-    }
-
-    Table table;
-    bool opened = false;
-};
 
 } // namespace
 
