@@ -5,6 +5,7 @@
 #include "data/sessionstate.h"
 #include "documents/documentdata.h"
 #include "documents/latepayments.h"
+#include "invoicing/invoicecursor.h"
 #include "ui/prompt.h"
 #include "ui/valuelabel.h"
 #include "ui_creditnoteamenddialog.h"
@@ -14,25 +15,23 @@ namespace {
 
 // The facts both windows show: the invoice's dates, number and cost from the
 // invoice, its customer from the joined invoice query.
-template <class Form> void showFacts(Form &ui, DataModule *data)
+template <class Form> void showFacts(Form &ui, DataModule *data, const InvoiceRecord &invoice)
 {
-    Table *invoices = data->invoices();
     NamedQuery *q = data->invoiceDetails();
     q->close();
-    q->setParam(QStringLiteral("jk"), invoices->field(QStringLiteral("InvNumber")));
+    q->setParam(QStringLiteral("jk"), invoice.number);
     QString customer;
     if (q->open() && !q->isEmpty()) {
-        q->last();
+        // Numbers need not be unique: this invoice's row.
+        if (!q->locate(QStringLiteral("InvID"), invoice.id))
+            q->last();
         customer = q->field(QStringLiteral("businessname")).toString();
     }
-    ValueLabels::show(ui.lblInvDate,
-                      DocumentText::date(invoices->field(QStringLiteral("InvDate")).toDate()));
-    ValueLabels::show(ui.lblInvNumber, invoices->field(QStringLiteral("InvNumber")).toString());
-    ValueLabels::show(
-        ui.lblOverdueDate,
-        DocumentText::date(invoices->field(QStringLiteral("InvOverdueDate")).toDate()));
+    ValueLabels::show(ui.lblInvDate, DocumentText::date(invoice.date));
+    ValueLabels::show(ui.lblInvNumber, invoice.number);
+    ValueLabels::show(ui.lblOverdueDate, DocumentText::date(invoice.overdueDate));
     ValueLabels::show(ui.lblCustomer, customer);
-    ValueLabels::show(ui.lblCost, invoices->money(QStringLiteral("InvCostTotal")).formatted());
+    ValueLabels::show(ui.lblCost, invoice.costTotal.formatted());
 }
 
 constexpr int CreditSwitch = 7; // "CREDIT": credited invoices only
@@ -62,7 +61,9 @@ bool CreditNoteDialog::prepare()
         Prompts::error(CreditNoteText::AlreadyPaid);
         return false;
     }
-    showFacts(*ui, cm);
+    // The window works on this invoice, whatever the list shows after it.
+    invoiceId = InvoiceCursor::currentId(*cm->invoices());
+    showFacts(*ui, cm, InvoiceCursor(*cm, invoiceId).record());
     ui->dateCredit->setDate(Clock::today());
     ui->cbPartly->setCurrentIndex(0);
     ui->edAmount->setText(LatePayments::amountText(Money()));
@@ -87,16 +88,16 @@ void CreditNoteDialog::btnUpdatePdfClick()
     const CreditInput in = input();
     // A part payment out of range is told and left to be corrected; an amount
     // that is no amount fails the credit as any other failure does.
-    const Outcome checked = notes.checkPartPayment(in);
+    const Outcome checked = notes.checkPartPayment(invoiceId, in);
     if (!checked && checked.message() != CreditNoteText::CreateFailed) {
         Prompts::error(checked.message());
         ui->edAmount->setFocus();
         return;
     }
-    const Outcome credited = notes.create(in);
+    const Outcome credited = notes.create(invoiceId, in);
     if (!credited)
         Prompts::error(credited.message());
-    else
+    if (credited || credited.message() == CreditNoteText::CreditedWithoutFile)
         emit invoiceChanged();
     accept();
 }
@@ -133,7 +134,8 @@ bool CreditNoteAmendDialog::prepare()
         Prompts::error(CreditNoteText::NotCredited);
         return false;
     }
-    showFacts(*ui, cm);
+    invoiceId = InvoiceCursor::currentId(*invoices);
+    showFacts(*ui, cm, InvoiceCursor(*cm, invoiceId).record());
     ui->cbRevert->setChecked(false);
     cbRevertChange();
     return true;
@@ -148,7 +150,7 @@ void CreditNoteAmendDialog::cbRevertChange()
 
 void CreditNoteAmendDialog::btnUpdatePdfClick()
 {
-    const Outcome written = notes.reissue();
+    const Outcome written = notes.reissue(invoiceId);
     if (!written)
         Prompts::error(written.message());
     accept();
@@ -158,7 +160,7 @@ void CreditNoteAmendDialog::btnRevertClick()
 {
     if (!Prompts::confirm(CreditNoteText::ConfirmReverse))
         return;
-    const Outcome reversed = notes.reverse();
+    const Outcome reversed = notes.reverse(invoiceId);
     if (!reversed)
         Prompts::error(reversed.message());
     if (reversed || reversed.message() == CreditNoteText::FileDeleteFailed)

@@ -13,8 +13,9 @@ class CreditNoteDialog;
 class CreditNoteAmendDialog;
 } // namespace Ui
 
-// "CREDIT NOTE": credits the current, unpaid invoice of invoices() on a date,
-// with or without a part payment, and writes its credit-note file.
+// "CREDIT NOTE": credits the invoice current in the list when the window opens
+// (an unpaid one) on a date, with or without a part payment, and writes its
+// credit-note file.
 class CreditNoteDialog : public QDialog
 {
     Q_OBJECT
@@ -37,10 +38,11 @@ private:
     std::unique_ptr<Ui::CreditNoteDialog> ui;
     DataModule *cm;
     CreditNotes notes;
+    qint64 invoiceId = 0; // the invoice the window was opened for
 };
 
-// "AMEND CREDIT NOTE": re-issues the credit-note file of the current, credited
-// invoice, or reverts the credit.
+// "AMEND CREDIT NOTE": re-issues the credit-note file of the credited invoice
+// current in the list when the window opens, or reverts the credit.
 class CreditNoteAmendDialog : public QDialog
 {
     Q_OBJECT
@@ -63,6 +65,7 @@ private:
     std::unique_ptr<Ui::CreditNoteAmendDialog> ui;
     DataModule *cm;
     CreditNotes notes;
+    qint64 invoiceId = 0; // the invoice the window was opened for
 };
 
 // "&CREDIT NOTE" of the invoice list: the credit-note window for an unpaid

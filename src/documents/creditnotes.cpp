@@ -3,10 +3,10 @@
 #include "data/datamodule.h"
 #include "data/sessionstate.h"
 #include "data/table.h"
-#include "data/transactionguard.h"
 #include "documents/documentbuilder.h"
 #include "documents/documentfiles.h"
 #include "documents/latepayments.h"
+#include "invoicing/invoicecursor.h"
 #include "invoicing/invoicerecord.h"
 #include "invoicing/invoicerules.h"
 #include "settings/settingsstore.h"
@@ -51,7 +51,22 @@ CreditRoute CreditNotes::route(const Table &invoices, bool creditFilterOn)
     return creditFilterOn ? CreditRoute::Amend : CreditRoute::AlreadyPaid;
 }
 
-Outcome CreditNotes::checkPartPayment(const CreditInput &input, Money *partPayment) const
+QString CreditNotes::startDirectory() const
+{
+    return session ? session->startDirectory : QString();
+}
+
+Outcome CreditNotes::checkPartPayment(qint64 invoiceId, const CreditInput &input,
+                                      Money *partPayment) const
+{
+    const InvoiceCursor cursor(*cm, invoiceId);
+    if (!cursor.found())
+        return Outcome::failure(CreditNoteText::NoInvoices);
+    return checkPartPayment(cursor.record(), input, partPayment);
+}
+
+Outcome CreditNotes::checkPartPayment(const InvoiceRecord &stored, const CreditInput &input,
+                                      Money *partPayment) const
 {
     Money part;
     if (input.partlyPaid) {
@@ -64,7 +79,7 @@ Outcome CreditNotes::checkPartPayment(const CreditInput &input, Money *partPayme
         *partPayment = part;
     if (part.isZero())
         return Outcome::success();
-    InvoiceRecord invoice = InvoiceStore::current(*cm->invoices());
+    InvoiceRecord invoice = stored;
     if (!withCreditVat(cm, session, &invoice))
         return Outcome::failure(CreditNoteText::CreateFailed);
     const Money total = InvoiceRules::grandTotal(invoice);
@@ -74,18 +89,18 @@ Outcome CreditNotes::checkPartPayment(const CreditInput &input, Money *partPayme
     return Outcome::success();
 }
 
-Outcome CreditNotes::create(const CreditInput &input)
+Outcome CreditNotes::create(qint64 invoiceId, const CreditInput &input)
 {
-    Table &invoices = *cm->invoices();
-    if (!invoices.isOpen() || invoices.isEmpty())
+    InvoiceCursor cursor(*cm, invoiceId);
+    if (!cursor.found())
         return Outcome::failure(CreditNoteText::NoInvoices);
-    if (invoices.field(QStringLiteral("InvPaidYN")).toBool())
+    InvoiceRecord invoice = cursor.record();
+    if (invoice.paid)
         return Outcome::failure(CreditNoteText::AlreadyPaid);
     Money part;
-    if (Outcome checked = checkPartPayment(input, &part); !checked)
+    if (Outcome checked = checkPartPayment(invoice, input, &part); !checked)
         return checked;
 
-    InvoiceRecord invoice = InvoiceStore::current(invoices);
     if (!withCreditVat(cm, session, &invoice))
         return Outcome::failure(CreditNoteText::CreateFailed);
     invoice.cancelled = true;
@@ -93,47 +108,55 @@ Outcome CreditNotes::create(const CreditInput &input)
     invoice.partPayValue = part;
     invoice.paidDate = input.date;
     invoice.paidMethod = InvoiceMethods::CreditNote;
+    const bool stored = cursor.store(invoice);
+    InvoiceCursor::refreshList(*cm);
+    if (!stored)
+        return Outcome::failure(CreditNoteText::CreateFailed);
 
-    TransactionGuard guard(*cm);
-    if (!guard.isActive() || !InvoiceStore::update(invoices, invoice))
-        return Outcome::failure(CreditNoteText::CreateFailed);
-    // The document shows the invoice as stored.
-    const InvoiceRecord stored = InvoiceStore::current(invoices);
-    const DocumentBuilder builder(cm, session ? session->startDirectory : QString());
-    if (!builder.writeCreditNote(stored) || !guard.commit())
-        return Outcome::failure(CreditNoteText::CreateFailed);
+    // The credit is stored: the document shows the invoice as stored.
+    const DocumentBuilder builder(cm, startDirectory());
+    if (!builder.writeCreditNote(cursor.record()))
+        return Outcome::failure(CreditNoteText::CreditedWithoutFile);
     return Outcome::success();
 }
 
-Outcome CreditNotes::reissue()
+Outcome CreditNotes::reissue(qint64 invoiceId)
 {
-    Table &invoices = *cm->invoices();
-    if (!invoices.isOpen() || invoices.isEmpty())
+    const InvoiceCursor cursor(*cm, invoiceId);
+    if (!cursor.found())
         return Outcome::failure(CreditNoteText::ReissueFailed);
-    const DocumentBuilder builder(cm, session ? session->startDirectory : QString());
-    if (!builder.writeCreditNote(InvoiceStore::current(invoices)))
+    const DocumentBuilder builder(cm, startDirectory());
+    if (!builder.writeCreditNote(cursor.record()))
         return Outcome::failure(CreditNoteText::ReissueFailed);
     return Outcome::success();
 }
 
-Outcome CreditNotes::reverse()
+Outcome CreditNotes::reverse(qint64 invoiceId)
 {
-    Table &invoices = *cm->invoices();
-    if (!invoices.isOpen() || invoices.isEmpty())
+    InvoiceCursor cursor(*cm, invoiceId);
+    if (!cursor.found())
         return Outcome::failure(CreditNoteText::NoInvoices);
-    InvoiceRecord invoice = InvoiceStore::current(invoices);
+    InvoiceRecord invoice = cursor.record();
+
+    // The file goes before the credit, so that no credit-note file is left
+    // for an invoice that is no longer credited. A number no file can carry
+    // has no file.
+    bool fileKept = false;
+    QString path;
+    if (DocumentFiles::creditNotePath(startDirectory(), invoice.number, &path) &&
+        QFile::exists(path))
+        fileKept = !QFile::remove(path);
+
     invoice.cancelled = false;
     invoice.paid = false;
     invoice.paidDate = InvoiceRules::unsetDate();
     invoice.paidMethod = InvoiceMethods::None;
     invoice.partPayValue = Money();
-    if (!InvoiceStore::update(invoices, invoice))
+    const bool stored = cursor.store(invoice);
+    InvoiceCursor::refreshList(*cm);
+    if (!stored)
         return Outcome::failure(CreditNoteText::ReverseFailed);
-    QString path;
-    if (!DocumentFiles::creditNotePath(session ? session->startDirectory : QString(),
-                                       invoice.number, &path))
-        return Outcome::success(); // a number no file can carry has no file
-    if (QFile::exists(path) && !QFile::remove(path))
+    if (fileKept)
         return Outcome::failure(CreditNoteText::FileDeleteFailed);
     return Outcome::success();
 }

@@ -3,6 +3,7 @@
 #include "data/datamodule.h"
 #include "documents/creditnotedocument.h"
 #include "documents/documentfiles.h"
+#include "invoicing/invoicecursor.h"
 #include "invoicing/invoicerules.h"
 
 DocumentBuilder::DocumentBuilder(DataModule *data, const QString &startDirectory)
@@ -81,15 +82,15 @@ Outcome DocumentBuilder::writeInvoice(InvoiceDocument::Kind kind, const InvoiceR
     return DocumentFiles::write(InvoiceDocument(kind).layout(data), path);
 }
 
-Outcome DocumentBuilder::writeLatePaymentInvoice(bool vatApplies) const
+Outcome DocumentBuilder::writeLatePaymentInvoice(qint64 invoiceId, bool vatApplies) const
 {
-    Table *invoices = cm->invoices();
+    InvoiceCursor cursor(*cm, invoiceId);
     Table *settings = cm->settings();
-    if (!invoices->isOpen() || invoices->isEmpty())
+    if (!cursor.found())
         return Outcome::failure(QStringLiteral("There is no invoice to lay out."));
     if (!settings->isOpen() && !settings->open())
         return Outcome::failure(settings->lastError());
-    InvoiceRecord invoice = InvoiceStore::current(*invoices);
+    InvoiceRecord invoice = cursor.record();
     Money vat;
     if (vatApplies) {
         const auto rate =
@@ -99,10 +100,12 @@ Outcome DocumentBuilder::writeLatePaymentInvoice(bool vatApplies) const
         vat = InvoiceRules::recomputedVat(invoice, true, *rate);
     }
     if (vat != invoice.vatTotal) {
-        invoice.vatTotal = vat;
-        QString error;
-        if (!InvoiceStore::update(*invoices, invoice, &error))
-            return Outcome::failure(error);
+        const bool stored =
+            cursor.storeFields({{QStringLiteral("InvVATTotal"), QVariant::fromValue(vat)}});
+        InvoiceCursor::refreshList(*cm);
+        if (!stored)
+            return Outcome::failure(cursor.lastError());
+        invoice = cursor.record();
     }
     return writeInvoice(InvoiceDocument::Kind::LatePayment, invoice, invoice.paid);
 }

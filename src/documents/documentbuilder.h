@@ -21,10 +21,10 @@ public:
     // Lays the invoice out in the given form and writes its invoice file;
     // paid chooses the stamp.
     Outcome writeInvoice(InvoiceDocument::Kind kind, const InvoiceRecord &invoice, bool paid) const;
-    // The late-payment invoice of the invoices table's current record: brings
-    // its VAT up to date first (vatApplies: the session's VAT flag), then
-    // writes it with the stamp when the stored invoice is paid.
-    Outcome writeLatePaymentInvoice(bool vatApplies) const;
+    // The late-payment invoice of the invoice with the record number (InvID):
+    // brings its VAT up to date first (vatApplies: the session's VAT flag),
+    // then writes it with the stamp when the stored invoice is paid.
+    Outcome writeLatePaymentInvoice(qint64 invoiceId, bool vatApplies) const;
     Outcome writeCreditNote(const InvoiceRecord &invoice) const;
 
 private:

@@ -5,6 +5,7 @@
 #include "data/sessionstate.h"
 #include "documents/documentbuilder.h"
 #include "documents/documentdata.h"
+#include "invoicing/invoicecursor.h"
 #include "settings/settingsstore.h"
 #include "ui/prompt.h"
 #include "ui/recordlistmodel.h"
@@ -75,6 +76,8 @@ bool LatePaymentDialog::prepare()
         Prompts::error(LatePaymentText::NoInvoices);
         return false;
     }
+    // The window works on this invoice, whatever the list shows after a write.
+    store.setInvoice(InvoiceCursor::currentId(*invoices));
     if (!showFacts()) {
         cm->invoiceDetails()->close();
         Prompts::error(LatePaymentText::NoInvoiceData);
@@ -94,7 +97,8 @@ bool LatePaymentDialog::prepare()
     charges->setFiltered(true);
     ui->btnCancelLate->setEnabled(!store.hasCharges());
 
-    const bool paid = invoices->field(QStringLiteral("InvPaidYN")).toBool();
+    const InvoiceRecord invoice = storedInvoice();
+    const bool paid = invoice.paid;
     ui->cbPaid->setCurrentIndex(paid ? 1 : 0);
     ui->cbPaid->setEnabled(!paid);
     ui->datePaid->setEnabled(!paid);
@@ -105,8 +109,8 @@ bool LatePaymentDialog::prepare()
     for (QPushButton *b : {ui->btnInsert, ui->btnEdit, ui->btnDelete})
         b->setVisible(!paid);
     if (paid) {
-        ui->datePaid->setDate(invoices->field(QStringLiteral("InvPaidDate")).toDate());
-        ui->cbMethod->setCurrentIndex(invoices->field(QStringLiteral("InvPaidMethodID")).toInt());
+        ui->datePaid->setDate(invoice.paidDate);
+        ui->cbMethod->setCurrentIndex(invoice.paidMethod);
         ui->panelPayment->show();
     } else {
         ui->panelPayment->hide();
@@ -117,14 +121,24 @@ bool LatePaymentDialog::prepare()
     return true;
 }
 
+InvoiceRecord LatePaymentDialog::storedInvoice() const
+{
+    return InvoiceCursor(*cm, store.invoiceId()).record();
+}
+
 bool LatePaymentDialog::showFacts()
 {
+    const InvoiceRecord invoice = storedInvoice();
     NamedQuery *q = cm->invoiceDetails();
     q->close();
-    q->setParam(QStringLiteral("jk"), cm->invoices()->field(QStringLiteral("InvNumber")));
-    if (!q->open() || q->isEmpty())
+    q->setParam(QStringLiteral("jk"), invoice.number);
+    if (invoice.id == 0 || !q->open() || q->isEmpty())
         return false;
+    // The last row of this invoice (numbers need not be unique).
     q->last();
+    if (q->field(QStringLiteral("InvID")).toLongLong() != invoice.id &&
+        !q->locate(QStringLiteral("InvID"), invoice.id))
+        return false;
     auto text = [q](const char *name) {
         return q->field(QString::fromLatin1(name)).toString();
     };
@@ -182,7 +196,7 @@ ChargeInput LatePaymentDialog::editorInput() const
 
 void LatePaymentDialog::btnInsertClick()
 {
-    const QDate overdue = cm->invoices()->field(QStringLiteral("InvOverdueDate")).toDate();
+    const QDate overdue = storedInvoice().overdueDate;
     showEditor(EditorMode::Adding,
                LatePayments::proposeNew(*cm->lateCharges(), overdue, Clock::today()));
 }
@@ -282,7 +296,7 @@ void LatePaymentDialog::btnSavePaymentClick()
 {
     const int method = ui->cbMethod->currentIndex();
     const QDate date = ui->datePaid->date();
-    const QDate delivered = cm->invoices()->field(QStringLiteral("InvDeliveryDate")).toDate();
+    const QDate delivered = storedInvoice().deliveryDate;
     if (const int faults = LatePayments::paymentFaults(method, date, delivered)) {
         Prompts::information(LatePaymentText::paymentFaultsText(faults));
         return;
@@ -293,8 +307,9 @@ void LatePaymentDialog::btnSavePaymentClick()
         return;
     }
     emit invoiceChanged();
+    // The invoice just paid, which the list may no longer show.
     const DocumentBuilder builder(cm, session->startDirectory);
-    if (!builder.writeLatePaymentInvoice(session->vatRegistered()))
+    if (!builder.writeLatePaymentInvoice(store.invoiceId(), session->vatRegistered()))
         Prompts::error(LatePaymentText::PdfPaymentFailed);
     ui->btnUpdatePdf->setEnabled(true);
     accept();
@@ -303,7 +318,7 @@ void LatePaymentDialog::btnSavePaymentClick()
 void LatePaymentDialog::btnUpdatePdfClick()
 {
     const DocumentBuilder builder(cm, session->startDirectory);
-    if (!builder.writeLatePaymentInvoice(session->vatRegistered()))
+    if (!builder.writeLatePaymentInvoice(store.invoiceId(), session->vatRegistered()))
         Prompts::error(LatePaymentText::PdfUpdateFailed);
     else
         emit invoiceChanged(); // the VAT was brought up to date

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/latepayments.h"
+#include "invoicing/invoicerecord.h"
 
 #include <QDialog>
 
@@ -13,10 +14,10 @@ namespace Ui {
 class LatePaymentDialog;
 }
 
-// "MANAGE INVOICE LATE PAYMENT" for the current invoice of invoices(): its
-// facts, its penalty charges (the charges table filtered to the invoice) with
-// the charge editor, the payment, the late-payment invoice document and
-// leaving the late-payment process.
+// "MANAGE INVOICE LATE PAYMENT" for the invoice current in the list when the
+// window opens: its facts, its penalty charges (the charges table filtered to
+// the invoice) with the charge editor, the payment, the late-payment invoice
+// document and leaving the late-payment process.
 class LatePaymentDialog : public QDialog
 {
     Q_OBJECT
@@ -57,6 +58,8 @@ private:
     };
     void showEditor(EditorMode mode, const ChargeInput &input);
     void hideEditor();
+    // The window's invoice as stored now.
+    InvoiceRecord storedInvoice() const;
     bool showFacts();
     // After a charge was stored: the facts again, CANCEL LATE PAYMENT, the
     // editor hidden and the reminder to rebuild the document.

@@ -1,18 +1,17 @@
 #include "documents/latepayments.h"
 
-#include "appointments/planner/plannerevent.h"
 #include "data/datamodule.h"
 #include "data/table.h"
 #include "data/transactionguard.h"
 #include "documents/documentdata.h"
+#include "documents/latechargerows.h"
+#include "invoicing/invoicecursor.h"
 
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace {
-
-constexpr qint64 PenaltyLocation = 9999;
 
 const QString ChargesDate = QStringLiteral("ChargesDate");
 const QString FromDate = QStringLiteral("PenaltyFromDate");
@@ -24,88 +23,6 @@ const QString OtherCharges = QStringLiteral("InvAdditionalCharges3");
 Money atLeastZero(Money amount)
 {
     return amount < Money() ? Money() : amount;
-}
-
-// A cursor of its own on the penalty events (location 9999), so the planner's
-// location filter and shown days stay as they are.
-class PenaltyEvents
-{
-public:
-    explicit PenaltyEvents(DataModule *data) : table(QStringLiteral("plandb.DB"))
-    {
-        table.setConnectionName(data->connectionName());
-        table.setRange({QStringLiteral("LOCATIONKEY = ?"), {PenaltyLocation}, {}});
-        opened = table.open();
-    }
-
-    bool isEmpty() const { return !opened || table.isEmpty(); }
-    bool locate(const QString &plannerKey)
-    {
-        return opened &&
-               table.locateWhere(
-                   {QStringLiteral("TRIM(PLANNERKEY) = TRIM(?)"), {plannerKey.trimmed()}, {}});
-    }
-    bool removeCurrent() { return table.remove(); }
-
-    // Appends the penalty event of a charge; its key goes into *key.
-    bool create(const Table &invoice, const ChargeInput &input, Money fee, QString *key)
-    {
-        if (!opened)
-            return false;
-        PlannerItem item;
-        item.key = PlannerEvents::newPlannerKey();
-        item.start = PlannerEvents::wallClock(input.entryDate, QTime(1, 1));
-        item.end = PlannerEvents::wallClock(input.entryDate, QTime(1, 2));
-        item.subject = PenaltyTypes::eventSubject(input.type, input.from, input.to);
-        item.notes = QStringLiteral("INVOICE CHARGES");
-        item.caption = true;
-        if (!table.insert())
-            return false;
-        PlannerEvents::writeItemToRecord(table, item);
-        const bool set = table.setField(QStringLiteral("LOCATIONKEY"), PenaltyLocation) &&
-                         table.setField(QStringLiteral("CUSTOMERunique"),
-                                        invoice.field(QStringLiteral("InvCustomerUnique"))) &&
-                         table.setField(QStringLiteral("INVOICEnumber"),
-                                        invoice.field(QStringLiteral("InvNumber"))) &&
-                         table.setField(QStringLiteral("INVOICEbarcode"),
-                                        invoice.field(QStringLiteral("InvBarCode"))) &&
-                         table.setMoney(QStringLiteral("COSTperSESSION"), fee) &&
-                         table.setMoney(QStringLiteral("EXPENSES"), Money()) &&
-                         table.setField(QStringLiteral("SESSIONLENGTH"), qint64(0)) &&
-                         table.setField(QStringLiteral("INVOICERAISED"), true) &&
-                         table.setField(QStringLiteral("GroupEventFlag"), false) &&
-                         table.setField(QStringLiteral("AMOUNTflag"), false) &&
-                         table.setField(QStringLiteral("VENUE"), QStringLiteral("N/A"));
-        if (!set || !table.post()) {
-            table.cancel();
-            return false;
-        }
-        *key = item.key;
-        return true;
-    }
-
-private:
-    Table table;
-    bool opened = false;
-};
-
-bool writeCharge(Table &charges, const ChargeInput &input, Money fee, const QString &plannerKey)
-{
-    return charges.setField(ChargesDate, input.entryDate) &&
-           charges.setField(FromDate, input.from) && charges.setField(ToDate, input.to) &&
-           charges.setMoney(Cost, fee) && charges.setField(Select, qint64(input.type)) &&
-           charges.setField(QStringLiteral("PLANNERKEY"), plannerKey);
-}
-
-bool setOtherCharges(Table &invoices, Money amount)
-{
-    if (!invoices.edit())
-        return false;
-    if (!invoices.setMoney(OtherCharges, amount) || !invoices.post()) {
-        invoices.cancel();
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -250,26 +167,27 @@ int paymentFaults(int method, const QDate &paidDate, const QDate &deliveryDate)
 
 } // namespace LatePayments
 
-LatePaymentStore::LatePaymentStore(DataModule *data) : cm(data)
+LatePaymentStore::LatePaymentStore(DataModule *data, qint64 invoiceId)
+    : cm(data), invoice(invoiceId)
 {}
 
 bool LatePaymentStore::hasCharges() const
 {
-    Table *invoices = cm->invoices();
-    if (!invoices->isOpen() || invoices->isEmpty())
+    const InvoiceCursor cursor(*cm, invoice);
+    if (!cursor.found())
         return false;
     QSqlQuery q(cm->database());
     q.prepare(QStringLiteral("SELECT COUNT(*) FROM invoicecharges WHERE InvBarCode = ?"));
-    q.addBindValue(invoices->field(QStringLiteral("InvBarCode")));
+    q.addBindValue(cursor.record().barcode);
     return q.exec() && q.next() && q.value(0).toLongLong() > 0;
 }
 
 Outcome LatePaymentStore::checkUnpaid() const
 {
-    Table *invoices = cm->invoices();
-    if (!invoices->isOpen() || invoices->isEmpty())
+    const InvoiceCursor cursor(*cm, invoice);
+    if (!cursor.found())
         return Outcome::failure(LatePaymentText::NoInvoices);
-    if (invoices->field(QStringLiteral("InvPaidYN")).toBool())
+    if (cursor.record().paid)
         return Outcome::failure(LatePaymentText::PaidInvoiceCharges);
     return Outcome::success();
 }
@@ -294,13 +212,26 @@ Outcome LatePaymentStore::removePenaltyEvent(DataModule *data, const QString &pl
     return Outcome::success();
 }
 
+void LatePaymentStore::chargesStored(qint64 chargeKey) const
+{
+    InvoiceCursor::refreshList(*cm);
+    Table &charges = *cm->lateCharges();
+    if (!charges.isOpen())
+        return;
+    charges.refresh();
+    if (chargeKey > 0)
+        charges.locate(QStringLiteral("LateUnique"), chargeKey);
+    else
+        charges.first();
+}
+
 Outcome LatePaymentStore::addCharge(const ChargeInput &input)
 {
     using namespace LatePaymentText;
     if (Outcome checked = checkInput(input); !checked)
         return checked;
-    Table &invoices = *cm->invoices();
-    Table &charges = *cm->lateCharges();
+    InvoiceCursor cursor(*cm, invoice);
+    const InvoiceRecord stored = cursor.record();
     const Money fee = *LatePayments::readAmount(input.fee);
 
     TransactionGuard guard(*cm);
@@ -308,30 +239,19 @@ Outcome LatePaymentStore::addCharge(const ChargeInput &input)
         return Outcome::failure(EventSaveFailed);
     PenaltyEvents events(cm);
     QString key;
-    if (!events.create(invoices, input, fee, &key))
+    if (!events.create(stored, input, fee, &key))
         return Outcome::failure(EventSaveFailed);
 
-    if ((!charges.isOpen() && !charges.open()) || !charges.insert())
+    ChargeRow charge(cm, QStringLiteral("PLANNERKEY"), key);
+    if (!charge.append(stored, input, fee, key) || !charge.found())
         return Outcome::failure(ChargeSaveFailed);
-    const bool set = writeCharge(charges, input, fee, key) &&
-                     charges.setField(QStringLiteral("InvNumber"),
-                                      invoices.field(QStringLiteral("InvNumber"))) &&
-                     charges.setField(QStringLiteral("InvBarCode"),
-                                      invoices.field(QStringLiteral("InvBarCode"))) &&
-                     charges.setField(QStringLiteral("InvCustomerUnique"),
-                                      invoices.field(QStringLiteral("InvCustomerUnique")));
-    if (!set || !charges.post()) {
-        charges.cancel();
-        return Outcome::failure(ChargeSaveFailed);
-    }
-    const qint64 added = charges.field(QStringLiteral("LateUnique")).toLongLong();
+    const qint64 added = charge.key();
 
-    if (!setOtherCharges(invoices, invoices.money(OtherCharges) + fee))
+    if (!cursor.storeFields({{OtherCharges, QVariant::fromValue(stored.otherCharges + fee)}}))
         return Outcome::failure(InvoiceSaveFailed);
     if (!guard.commit())
         return Outcome::failure(InvoiceSaveFailed);
-    // Storing the invoice took the charges list back to its first row.
-    charges.locate(QStringLiteral("LateUnique"), added);
+    chargesStored(added);
     return Outcome::success();
 }
 
@@ -340,11 +260,13 @@ Outcome LatePaymentStore::changeCharge(const ChargeInput &input)
     using namespace LatePaymentText;
     if (Outcome checked = checkInput(input); !checked)
         return checked;
-    Table &invoices = *cm->invoices();
     Table &charges = *cm->lateCharges();
     if (!charges.isOpen() || charges.isEmpty())
         return Outcome::failure(NoRecordsToEdit);
+    // The charge selected in the list, before anything is stored.
     const ChargeRecord old = ChargeRecord::fromTable(charges);
+    InvoiceCursor cursor(*cm, invoice);
+    const InvoiceRecord stored = cursor.record();
     const Money fee = *LatePayments::readAmount(input.fee);
 
     TransactionGuard guard(*cm);
@@ -357,22 +279,19 @@ Outcome LatePaymentStore::changeCharge(const ChargeInput &input)
         return removed;
     PenaltyEvents events(cm);
     QString key;
-    if (!events.create(invoices, input, fee, &key))
+    if (!events.create(stored, input, fee, &key))
         return Outcome::failure(EventSaveFailed);
 
-    if (!charges.locate(QStringLiteral("LateUnique"), old.key) || !charges.edit())
+    ChargeRow charge(cm, QStringLiteral("LateUnique"), old.key);
+    if (!charge.change(input, fee, key))
         return Outcome::failure(ChargeUpdateFailed);
-    if (!writeCharge(charges, input, fee, key) || !charges.post()) {
-        charges.cancel();
-        return Outcome::failure(ChargeUpdateFailed);
-    }
 
-    const Money remaining = atLeastZero(invoices.money(OtherCharges) - old.fee);
-    if (!setOtherCharges(invoices, remaining + fee))
+    const Money others = atLeastZero(stored.otherCharges - old.fee) + fee;
+    if (!cursor.storeFields({{OtherCharges, QVariant::fromValue(others)}}))
         return Outcome::failure(InvoiceUpdateFailed);
     if (!guard.commit())
         return Outcome::failure(InvoiceUpdateFailed);
-    charges.locate(QStringLiteral("LateUnique"), old.key);
+    chargesStored(old.key);
     return Outcome::success();
 }
 
@@ -381,11 +300,12 @@ Outcome LatePaymentStore::deleteCharge()
     using namespace LatePaymentText;
     if (Outcome unpaid = checkUnpaid(); !unpaid)
         return unpaid;
-    Table &invoices = *cm->invoices();
     Table &charges = *cm->lateCharges();
     if (!charges.isOpen() || charges.isEmpty())
         return Outcome::failure(NoRecordsToDelete);
     const ChargeRecord old = ChargeRecord::fromTable(charges);
+    InvoiceCursor cursor(*cm, invoice);
+    const InvoiceRecord stored = cursor.record();
 
     TransactionGuard guard(*cm);
     if (!guard.isActive())
@@ -395,50 +315,47 @@ Outcome LatePaymentStore::deleteCharge()
                                {NoPenaltyEventsOnDelete, EventNotFoundOnDelete, EventDeleteFailed});
         !removed)
         return removed;
-    if (!setOtherCharges(invoices, atLeastZero(invoices.money(OtherCharges) - old.fee)))
+    const Money others = atLeastZero(stored.otherCharges - old.fee);
+    if (!cursor.storeFields({{OtherCharges, QVariant::fromValue(others)}}))
         return Outcome::failure(InvoiceDeleteUpdateFailed);
-    if (!charges.locate(QStringLiteral("LateUnique"), old.key) || !charges.remove())
+    ChargeRow charge(cm, QStringLiteral("LateUnique"), old.key);
+    if (!charge.remove())
         return Outcome::failure(ChargeDeleteFailed);
     if (!guard.commit())
         return Outcome::failure(ChargeDeleteFailed);
-    charges.first();
+    chargesStored(0);
     return Outcome::success();
 }
 
 Outcome LatePaymentStore::recordPayment(const QDate &date, int method)
 {
     using namespace LatePaymentText;
-    Table &invoices = *cm->invoices();
-    if (!invoices.isOpen() || invoices.isEmpty())
+    InvoiceCursor cursor(*cm, invoice);
+    if (!cursor.found())
         return Outcome::failure(NoInvoices);
-    const QVariant delivered = invoices.field(QStringLiteral("InvDeliveryDate"));
-    if (const int faults = LatePayments::paymentFaults(method, date, delivered.toDate()))
+    const QDate delivered = cursor.record().deliveryDate;
+    if (const int faults = LatePayments::paymentFaults(method, date, delivered))
         return Outcome::failure(paymentFaultsText(faults));
-    if (!invoices.edit())
+    const bool paid = cursor.storeFields({{QStringLiteral("InvPaidYN"), true},
+                                          {QStringLiteral("InvPaidDate"), date},
+                                          {QStringLiteral("InvPaidMethodID"), qint64(method)}});
+    InvoiceCursor::refreshList(*cm);
+    if (!paid)
         return Outcome::failure(PaymentSaveFailed);
-    const bool set = invoices.setField(QStringLiteral("InvPaidYN"), true) &&
-                     invoices.setField(QStringLiteral("InvPaidDate"), date) &&
-                     invoices.setField(QStringLiteral("InvPaidMethodID"), qint64(method));
-    if (!set || !invoices.post()) {
-        invoices.cancel();
-        return Outcome::failure(PaymentSaveFailed);
-    }
     return Outcome::success();
 }
 
 Outcome LatePaymentStore::cancelLatePayment()
 {
     using namespace LatePaymentText;
-    Table &invoices = *cm->invoices();
-    if (!invoices.isOpen() || invoices.isEmpty())
+    InvoiceCursor cursor(*cm, invoice);
+    if (!cursor.found())
         return Outcome::failure(NoInvoices);
     if (hasCharges())
         return Outcome::failure(CancelWithCharges);
-    if (!invoices.edit())
+    const bool cancelled = cursor.storeFields({{QStringLiteral("InvLatePaidYN"), false}});
+    InvoiceCursor::refreshList(*cm);
+    if (!cancelled)
         return Outcome::failure(CancelFailed);
-    if (!invoices.setField(QStringLiteral("InvLatePaidYN"), false) || !invoices.post()) {
-        invoices.cancel();
-        return Outcome::failure(CancelFailed);
-    }
     return Outcome::success();
 }

@@ -119,15 +119,23 @@ ChargeInput fromCharge(const ChargeRecord &charge);
 int paymentFaults(int method, const QDate &paidDate, const QDate &deliveryDate);
 } // namespace LatePayments
 
-// The writes of the late-payment window on the current invoice of invoices()
-// and the current charge of lateCharges(). A charge is three records kept in
-// step: the charge itself, its penalty event in location 9999 and the
-// invoice's other charges (InvAdditionalCharges3). Each operation on a charge
-// is one transaction: after a failure all three are as they were.
+// The writes of the late-payment window on one invoice, given by its record
+// number (InvID) when the window opens, and on the charge selected in
+// lateCharges(). A charge is three records kept in step: the charge itself,
+// its penalty event in location 9999 and the invoice's other charges
+// (InvAdditionalCharges3). Each operation on a charge is one transaction:
+// after a failure all three are as they were.
+//
+// The records are read and written through cursors of their own, by key, so
+// an operation never takes the invoice list's or the charges list's current
+// row for the record it wrote; both lists are read again afterwards.
 class LatePaymentStore
 {
 public:
-    explicit LatePaymentStore(DataModule *data);
+    explicit LatePaymentStore(DataModule *data, qint64 invoiceId = 0);
+
+    void setInvoice(qint64 invoiceId) { invoice = invoiceId; }
+    qint64 invoiceId() const { return invoice; }
 
     bool hasCharges() const;
 
@@ -150,13 +158,17 @@ private:
         QString eventDeleteFailed;
     };
 
+    // The invoice takes charges: it is on file and unpaid.
     Outcome checkUnpaid() const;
-    // The entered charge is complete and the current invoice takes charges.
+    // The entered charge is complete and the invoice takes charges.
     Outcome checkInput(const ChargeInput &input) const;
     // Removes the penalty event of the current charge, inside the caller's
     // transaction.
     static Outcome removePenaltyEvent(DataModule *data, const QString &plannerKey,
                                       const StepTexts &texts);
+    // After a charge was stored: both lists read again, on the charge.
+    void chargesStored(qint64 chargeKey) const;
 
     DataModule *cm;
+    qint64 invoice = 0;
 };

@@ -103,7 +103,7 @@ void TestInvoiceDocuments::invoiceForms()
     DocumentFixture f(QStringLiteral("   ")); // a customer without a reference
     const DocumentBuilder builder(&f.db.module(), f.db.path());
     const Outcome written = kind == Kind::LatePayment
-                                ? builder.writeLatePaymentInvoice(true)
+                                ? builder.writeLatePaymentInvoice(f.invoice.id, true)
                                 : builder.writeInvoice(kind, f.invoice, false);
     QVERIFY2(written.ok(), qPrintable(written.message()));
     const QStringList pages = readPages(invoiceFile(f));
@@ -255,7 +255,7 @@ void TestInvoiceDocuments::latePaymentInvoiceBringsVatUpToDate()
     QVERIFY(invoices.locate("InvNumber", "1043"));
     const DocumentBuilder builder(&f.db.module(), f.db.path());
 
-    QVERIFY(builder.writeLatePaymentInvoice(true).ok());
+    QVERIFY(builder.writeLatePaymentInvoice(f.invoice.id, true).ok());
     // (100.00 + 10.00 + 7.50) x 17.5 % = 20.5625, kept to 1/10000.
     QCOMPARE(f.db.scalar("SELECT InvVATTotal FROM invoices").toLongLong(), 205625);
     QString text = readPages(invoiceFile(f)).value(0);
@@ -266,7 +266,7 @@ void TestInvoiceDocuments::latePaymentInvoiceBringsVatUpToDate()
 
     // Without VAT a stored VAT goes back to zero; a paid invoice gets the stamp.
     QVERIFY(invoices.edit() && invoices.setField("InvPaidYN", true) && invoices.post());
-    QVERIFY(builder.writeLatePaymentInvoice(false).ok());
+    QVERIFY(builder.writeLatePaymentInvoice(f.invoice.id, false).ok());
     QCOMPARE(f.db.scalar("SELECT InvVATTotal FROM invoices").toLongLong(), 0);
     text = readPages(invoiceFile(f)).value(0);
     QVERIFY(text.contains("PAID WITH"));

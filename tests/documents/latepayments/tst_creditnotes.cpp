@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -139,7 +140,7 @@ void TestCreditNotes::create()
     old.close();
 
     CreditNotes notes(&f.cm(), &f.session);
-    QVERIFY(notes.create({QDate(2024, 5, 9), partlyPaid, partPayment}));
+    QVERIFY(notes.create(f.invoice.id, {QDate(2024, 5, 9), partlyPaid, partPayment}));
     QCOMPARE(creditFields(f), (QVariantList{1, 1, "2024-05-09", 4, part, vat}));
     QCOMPARE(f.session.vatRegistered(), vat != 0);
 
@@ -182,7 +183,8 @@ void TestCreditNotes::vatToFourDecimals()
     f.db.exec("UPDATE settings SET VATRate = ?", {rate});
     QVERIFY(f.cm().invoices()->refresh());
     QVERIFY(f.cm().settings()->refresh());
-    QVERIFY(CreditNotes(&f.cm(), &f.session).create({QDate(2024, 5, 9), false, QString()}));
+    QVERIFY(CreditNotes(&f.cm(), &f.session)
+                .create(f.invoice.id, {QDate(2024, 5, 9), false, QString()}));
     QCOMPARE(f.db.scalar("SELECT InvVATTotal FROM invoices").toLongLong(), vat);
 }
 
@@ -209,12 +211,12 @@ void TestCreditNotes::badPartPayment()
     const QString before = f.snapshot();
     CreditNotes notes(&f.cm(), &f.session);
     const CreditInput in{QDate(2024, 5, 9), true, typed};
-    QCOMPARE(notes.checkPartPayment(in).message(), message);
-    QCOMPARE(notes.create(in).message(), message);
+    QCOMPARE(notes.checkPartPayment(f.invoice.id, in).message(), message);
+    QCOMPARE(notes.create(f.invoice.id, in).message(), message);
     QCOMPARE(f.snapshot(), before);
     QVERIFY(!QFile::exists(creditFile(f)));
     // The whole total is the largest part payment: the credit totals zero.
-    QVERIFY(notes.create({QDate(2024, 5, 9), true, "129.25"}));
+    QVERIFY(notes.create(f.invoice.id, {QDate(2024, 5, 9), true, "129.25"}));
 }
 
 void TestCreditNotes::unreplaceableFile_data()
@@ -224,7 +226,9 @@ void TestCreditNotes::unreplaceableFile_data()
     QTest::newRow("folder in the file's place") << false;
 }
 
-// When the credit-note file cannot be written the invoice is not credited.
+// The credit is stored before its file is written: when the file cannot be
+// written the invoice stays credited, the message says how to write the file,
+// and re-issuing writes it once the folder takes it.
 void TestCreditNotes::unreplaceableFile()
 {
     QFETCH(bool, readOnlyFolder);
@@ -242,33 +246,41 @@ void TestCreditNotes::unreplaceableFile()
     } else {
         blockCreditFile(f);
     }
-    const QString before = f.snapshot();
-    const Outcome credited =
-        CreditNotes(&f.cm(), &f.session).create({QDate(2024, 5, 9), true, "29.25"});
+    CreditNotes notes(&f.cm(), &f.session);
+    const Outcome credited = notes.create(f.invoice.id, {QDate(2024, 5, 9), true, "29.25"});
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QCOMPARE(credited.message(), QStringLiteral("Error creating or displaying CREDIT NOTE"));
-    QCOMPARE(f.snapshot(), before);
-    QVERIFY(!f.cm().invoices()->field("InvCancelledYN").toBool());
-    if (readOnlyFolder) {
-        QFile old(creditFile(f));
-        QVERIFY(old.open(QIODevice::ReadOnly));
-        QCOMPARE(old.readAll(), QByteArray("old"));
-    }
+    QCOMPARE(
+        credited.message(),
+        QStringLiteral("Error creating or displaying CREDIT NOTE\r\rThe invoice is credited, "
+                       "but its credit note file was not written.\rTo write it, switch on "
+                       "CREDIT, choose CREDIT NOTE\rand click UPDATE PDF in AMEND CREDIT NOTE."));
+    QCOMPARE(creditFields(f), (QVariantList{1, 1, "2024-05-09", 4, 292500, 192500}));
+    QVERIFY(f.cm().invoices()->field("InvCancelledYN").toBool());
+    QVERIFY(!QFileInfo(creditFile(f)).isFile() || pdfText(creditFile(f)).isEmpty());
+
+    if (!readOnlyFolder)
+        QVERIFY(QDir(creditFile(f)).removeRecursively());
+    QVERIFY(notes.reissue(f.invoice.id));
+    const QString text = pdfText(creditFile(f));
+    QVERIFY2(text.contains(
+                 QRegularExpression("CREDIT\\s*" + QRegularExpression::escape(amount(1000000)))),
+             qPrintable(text));
 }
 
 void TestCreditNotes::reissueKeepsTheInvoice()
 {
     LateFixture f;
     CreditNotes notes(&f.cm(), &f.session);
-    QVERIFY(notes.create({QDate(2024, 5, 9), true, "29.25"}));
+    QVERIFY(notes.create(f.invoice.id, {QDate(2024, 5, 9), true, "29.25"}));
     QVERIFY(QFile::remove(creditFile(f)));
     const QString before = f.snapshot();
-    QVERIFY(notes.reissue());
+    QVERIFY(notes.reissue(f.invoice.id));
     QCOMPARE(f.snapshot(), before);
     QVERIFY(pdfText(creditFile(f)).contains(amount(1000000)));
 
     blockCreditFile(f);
-    QCOMPARE(notes.reissue().message(), QStringLiteral("Error recreating the CREDIT NOTE"));
+    QCOMPARE(notes.reissue(f.invoice.id).message(),
+             QStringLiteral("Error recreating the CREDIT NOTE"));
     QCOMPARE(f.snapshot(), before);
 }
 
@@ -280,9 +292,9 @@ void TestCreditNotes::reverseRestoresUnpaid()
     f.db.exec("UPDATE settings SET VATRate = '20'");
     QVERIFY(f.cm().settings()->refresh());
     CreditNotes notes(&f.cm(), &f.session);
-    QVERIFY(notes.create({QDate(2024, 5, 9), true, "29.25"}));
+    QVERIFY(notes.create(f.invoice.id, {QDate(2024, 5, 9), true, "29.25"}));
     QVERIFY(QFile::exists(creditFile(f)));
-    QVERIFY(notes.reverse());
+    QVERIFY(notes.reverse(f.invoice.id));
     QCOMPARE(creditFields(f), (QVariantList{0, 0, "2000-01-01", -1, 0, 220000}));
     QVERIFY(!QFile::exists(creditFile(f)));
     QCOMPARE(CreditNotes::route(*f.cm().invoices(), false), CreditRoute::Create);
@@ -293,9 +305,10 @@ void TestCreditNotes::reverseWithUndeletableFile()
 {
     LateFixture f;
     CreditNotes notes(&f.cm(), &f.session);
-    QVERIFY(notes.create({QDate(2024, 5, 9), false, QString()}));
+    QVERIFY(notes.create(f.invoice.id, {QDate(2024, 5, 9), false, QString()}));
     blockCreditFile(f);
-    QCOMPARE(notes.reverse().message(), QStringLiteral("Error deleting old credit note file"));
+    QCOMPARE(notes.reverse(f.invoice.id).message(),
+             QStringLiteral("Error deleting old credit note file"));
     QCOMPARE(creditFields(f), (QVariantList{0, 0, "2000-01-01", -1, 0, 192500}));
 }
 

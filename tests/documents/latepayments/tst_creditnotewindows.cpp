@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 
@@ -15,6 +16,7 @@ private slots:
     void initTestCase();
     void creditThroughTheWindow();
     void partPaymentTooLargeKeepsTheWindow();
+    void fileNotWrittenKeepsTheCredit();
     void amendReissueAndRevert();
 };
 
@@ -79,13 +81,36 @@ void TestCreditNoteWindows::partPaymentTooLargeKeepsTheWindow()
     QCOMPARE(w.f.snapshot(), before);
 }
 
+// A credit-note file that cannot be written leaves the invoice credited; the
+// message says where it is written again, and the list is told of the credit.
+void TestCreditNoteWindows::fileNotWrittenKeepsTheCredit()
+{
+    Windows w;
+    const QString file = w.f.db.path() + "/PDF/CREDITNOTES/cred1043.pdf";
+    QVERIFY(QDir().mkpath(file + "/inside")); // a folder in the file's place
+    QSignalSpy changed(&w.credit, &CreditNoteDialog::invoiceChanged);
+    QVERIFY(w.credit.prepare());
+    w.credit.show();
+    w.press(&w.credit, "btnUpdatePdf");
+    QCOMPARE(w.prompt.messages(),
+             QStringList{"Error creating or displaying CREDIT NOTE\r\rThe invoice is credited, but "
+                         "its credit note file was not written.\rTo write it, switch on CREDIT, "
+                         "choose CREDIT NOTE\rand click UPDATE PDF in AMEND CREDIT NOTE."});
+    QVERIFY(!w.credit.isVisible());
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(w.f.db.scalar("SELECT InvCancelledYN || InvPaidYN || InvPaidMethodID FROM invoices")
+                 .toString(),
+             QStringLiteral("114"));
+}
+
 // With the "CREDIT" switch on, a credited invoice opens the amendment window:
 // UPDATE PDF writes the file again; ticking the box offers REVERT, which asks
 // first and then returns the invoice to unpaid.
 void TestCreditNoteWindows::amendReissueAndRevert()
 {
     Windows w;
-    QVERIFY(CreditNotes(&w.f.cm(), &w.f.session).create({QDate(2024, 5, 9), false, QString()}));
+    QVERIFY(CreditNotes(&w.f.cm(), &w.f.session)
+                .create(w.f.invoice.id, {QDate(2024, 5, 9), false, QString()}));
     const QString file = w.f.db.path() + "/PDF/CREDITNOTES/cred1043.pdf";
     QVERIFY(QFile::remove(file));
     w.f.session.invoiceStatusSwitches[7] = true;

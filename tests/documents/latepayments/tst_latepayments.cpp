@@ -69,7 +69,7 @@ void TestLatePayments::proposedCharge()
     QFETCH(QDate, from);
     QFETCH(QDate, to);
     LateFixture f(overdue);
-    LatePaymentStore store(&f.cm());
+    LatePaymentStore store(&f.cm(), f.invoice.id);
     int day = 1;
     for (const QDate &earlierTo : earlierToDates) {
         ChargeInput in = LateFixture::charge("1.00", PenaltyTypes::Interest, overdue, earlierTo);
@@ -119,7 +119,7 @@ void TestLatePayments::editorFaults()
         return;
     LateFixture f;
     const QString before = f.snapshot();
-    const Outcome added = LatePaymentStore(&f.cm()).addCharge(in);
+    const Outcome added = LatePaymentStore(&f.cm(), f.invoice.id).addCharge(in);
     QVERIFY(!added);
     QCOMPARE(added.message(), QStringLiteral("Please correct the data error(s)"));
     QCOMPARE(f.snapshot(), before);
@@ -164,7 +164,7 @@ void TestLatePayments::eventSubjects()
     QFETCH(int, type);
     QFETCH(QString, subject);
     LateFixture f;
-    QVERIFY(LatePaymentStore(&f.cm()).addCharge(LateFixture::charge("3.00", type)));
+    QVERIFY(LatePaymentStore(&f.cm(), f.invoice.id).addCharge(LateFixture::charge("3.00", type)));
     QCOMPARE(f.db.scalar("SELECT SUBJECT FROM plandb WHERE LOCATIONKEY = 9999").toString(),
              subject);
     QCOMPARE(f.db.scalar("SELECT PenaltySelect FROM invoicecharges").toInt(), type);
@@ -175,7 +175,7 @@ void TestLatePayments::eventSubjects()
 void TestLatePayments::chargesAddChangeAndDelete()
 {
     LateFixture f;
-    LatePaymentStore store(&f.cm());
+    LatePaymentStore store(&f.cm(), f.invoice.id);
     Table &charges = *f.cm().lateCharges();
     QVERIFY(store.addCharge(LateFixture::charge("10.00")));
     QVERIFY(store.addCharge(LateFixture::charge("5.50", PenaltyTypes::Bank)));
@@ -212,7 +212,7 @@ void TestLatePayments::penaltyEventFields()
     LateFixture f;
     ChargeInput in = LateFixture::charge("12.34", PenaltyTypes::Bank);
     in.entryDate = QDate(2024, 5, 8);
-    QVERIFY(LatePaymentStore(&f.cm()).addCharge(in));
+    QVERIFY(LatePaymentStore(&f.cm(), f.invoice.id).addCharge(in));
     const QVariantMap c = [&] {
         QSqlQuery q(f.cm().database());
         q.exec("SELECT * FROM invoicecharges");
@@ -297,7 +297,7 @@ void TestLatePayments::injectedFailureChangesNothing()
     QFETCH(QString, trigger);
     QFETCH(QString, message);
     LateFixture f;
-    LatePaymentStore store(&f.cm());
+    LatePaymentStore store(&f.cm(), f.invoice.id);
     QVERIFY(store.addCharge(LateFixture::charge("10.00")));
     QVERIFY(store.addCharge(LateFixture::charge("5.50")));
     const QString before = f.snapshot();
@@ -348,7 +348,7 @@ void TestLatePayments::missingPenaltyEvent()
     QFETCH(QString, updateMessage);
     QFETCH(QString, deleteMessage);
     LateFixture f;
-    LatePaymentStore store(&f.cm());
+    LatePaymentStore store(&f.cm(), f.invoice.id);
     QVERIFY(store.addCharge(LateFixture::charge("10.00")));
     f.db.exec("DELETE FROM plandb WHERE LOCATIONKEY = 9999");
     if (otherEventsLeft)
@@ -367,7 +367,7 @@ void TestLatePayments::missingPenaltyEvent()
 void TestLatePayments::subtractionStopsAtZero()
 {
     LateFixture f;
-    LatePaymentStore store(&f.cm());
+    LatePaymentStore store(&f.cm(), f.invoice.id);
     QVERIFY(store.addCharge(LateFixture::charge("10.00")));
     f.db.exec("UPDATE invoices SET InvAdditionalCharges3 = 30000");
     f.cm().invoices()->refresh();
@@ -382,7 +382,7 @@ void TestLatePayments::subtractionStopsAtZero()
 void TestLatePayments::paidInvoiceChargesAreFrozen()
 {
     LateFixture f;
-    LatePaymentStore store(&f.cm());
+    LatePaymentStore store(&f.cm(), f.invoice.id);
     QVERIFY(store.addCharge(LateFixture::charge("10.00")));
     QVERIFY(store.recordPayment(QDate(2024, 5, 9), 2));
     const QString before = f.snapshot();
@@ -416,7 +416,7 @@ void TestLatePayments::payment()
     QFETCH(QString, message);
     LateFixture f;
     const QString before = f.snapshot();
-    const Outcome paid = LatePaymentStore(&f.cm()).recordPayment(date, method);
+    const Outcome paid = LatePaymentStore(&f.cm(), f.invoice.id).recordPayment(date, method);
     QCOMPARE(paid.message(), message);
     if (!message.isEmpty()) {
         QCOMPARE(f.snapshot(), before);
@@ -433,7 +433,7 @@ void TestLatePayments::payment()
 void TestLatePayments::cancelLatePayment()
 {
     LateFixture f;
-    LatePaymentStore store(&f.cm());
+    LatePaymentStore store(&f.cm(), f.invoice.id);
     QVERIFY(store.addCharge(LateFixture::charge("10.00")));
     QCOMPARE(store.cancelLatePayment().message(),
              QStringLiteral("The invoice has charges: the late payment process cannot be "

@@ -144,7 +144,7 @@ void TestLatePaymentWindows::openingUnpaidAndPaid()
 {
     QFETCH(bool, paid);
     Windows w;
-    QVERIFY(LatePaymentStore(&w.f.cm()).addCharge(LateFixture::charge("10.00")));
+    QVERIFY(LatePaymentStore(&w.f.cm(), w.f.invoice.id).addCharge(LateFixture::charge("10.00")));
     if (paid) {
         w.f.db.exec("UPDATE invoices SET InvPaidYN = 1, InvPaidDate = '2024-05-02', "
                     "InvPaidMethodID = 2");
@@ -274,7 +274,8 @@ void TestLatePaymentWindows::badEditorInputKeepsTheEditor()
             w.pressLate("btnInsert");
         } else {
             w.prompt.clear();
-            QVERIFY(LatePaymentStore(&w.f.cm()).addCharge(LateFixture::charge("1.00")));
+            QVERIFY(
+                LatePaymentStore(&w.f.cm(), w.f.invoice.id).addCharge(LateFixture::charge("1.00")));
             w.pressLate("btnEdit");
         }
         w.lp<QDateEdit>("dateFrom")->setDate(from);
@@ -323,7 +324,7 @@ void TestLatePaymentWindows::emptyChargesList()
 void TestLatePaymentWindows::payment()
 {
     Windows w;
-    QVERIFY(LatePaymentStore(&w.f.cm()).addCharge(LateFixture::charge("10.00")));
+    QVERIFY(LatePaymentStore(&w.f.cm(), w.f.invoice.id).addCharge(LateFixture::charge("10.00")));
     QVERIFY(w.openLate());
     auto *cbPaid = w.lp<QComboBox>("cbPaid");
     cbPaid->setCurrentIndex(1);
@@ -367,8 +368,8 @@ void TestLatePaymentWindows::payment()
 void TestLatePaymentWindows::updatePdf()
 {
     Windows w;
-    QVERIFY(
-        LatePaymentStore(&w.f.cm()).addCharge(LateFixture::charge("10.00", PenaltyTypes::Court)));
+    QVERIFY(LatePaymentStore(&w.f.cm(), w.f.invoice.id)
+                .addCharge(LateFixture::charge("10.00", PenaltyTypes::Court)));
     QVERIFY(w.openLate());
     w.pressLate("btnUpdatePdf");
     QCOMPARE(w.prompt.messages(), QStringList());

@@ -1,0 +1,74 @@
+#include "invoicing/invoicecursor.h"
+
+#include "data/datamodule.h"
+
+InvoiceCursor::InvoiceCursor(DataModule &data, qint64 id)
+    : invoices(QStringLiteral("invoices.DB")), key(id)
+{
+    invoices.setConnectionName(data.connectionName());
+    invoices.setRange({QStringLiteral("InvID = ?"), {id}, {}});
+    isFound = id > 0 && invoices.open() && !invoices.isEmpty();
+    if (isFound)
+        invoices.first();
+    else
+        error = invoices.lastError().isEmpty()
+                    ? QStringLiteral("The invoice %1 is not on file.").arg(id)
+                    : invoices.lastError();
+}
+
+InvoiceRecord InvoiceCursor::record() const
+{
+    return isFound ? InvoiceStore::current(invoices) : InvoiceRecord();
+}
+
+bool InvoiceCursor::store(const InvoiceRecord &invoice)
+{
+    if (!isFound)
+        return false;
+    if (!InvoiceStore::update(invoices, invoice, &error))
+        return false;
+    error.clear();
+    return true;
+}
+
+bool InvoiceCursor::storeFields(const QList<QPair<QString, QVariant>> &fields)
+{
+    if (!isFound)
+        return false;
+    if (!invoices.edit()) {
+        error = invoices.lastError();
+        return false;
+    }
+    for (const auto &[name, value] : fields)
+        if (!invoices.setField(name, value)) {
+            error = invoices.lastError();
+            invoices.cancel();
+            return false;
+        }
+    if (!invoices.post()) {
+        error = invoices.lastError();
+        invoices.cancel();
+        return false;
+    }
+    error.clear();
+    return true;
+}
+
+QString InvoiceCursor::lastError() const
+{
+    return error;
+}
+
+qint64 InvoiceCursor::currentId(const Table &invoices)
+{
+    if (!invoices.isOpen() || invoices.isEmpty())
+        return 0;
+    return invoices.field(QStringLiteral("InvID")).toLongLong();
+}
+
+void InvoiceCursor::refreshList(DataModule &data)
+{
+    Table *list = data.invoices();
+    if (list->isOpen() && list->state() == Table::State::Browse)
+        list->refresh();
+}
