@@ -449,6 +449,7 @@ void TestMailTransport::eachMessageHasATimeLimit()
     SmtpTestServer server(o);
     QVERIFY(server.start());
     MailSendRequest r = request(server.port(), {"jane@acme.test"}, pdf);
+    r.server.connectTimeoutMs = 30000;
     r.server.responseTimeoutMs = 5000;
     r.server.messageTimeoutMs = 2000;
     MailSendResult result;
