@@ -38,6 +38,7 @@ private slots:
     void rejectedRecipientKeepsTheWindowOpen();
     void loadSaveAndClear();
     void cancelEndsTheSendAndKeepsTheWindow();
+    void cancelWhileThePasswordIsAwaited();
     void messageTextsInEitherEncoding_data();
     void messageTextsInEitherEncoding();
     void outsideTextFiles_data();
@@ -513,6 +514,51 @@ void TestEmailDialog::cancelEndsTheSendAndKeepsTheWindow()
     QVERIFY(!log.contains("email 2 sent to bookings@acme.test"));
     QCOMPARE(recipientsOf(&dialog).size(), 3);
     QCOMPARE(server.messages().size(), 1);
+    QCOMPARE(f.db.scalar("SELECT InvDeliveredYN FROM invoices").toInt(), 0);
+}
+
+// The secret store has not handed the password over yet: CANCEL SEND ends the
+// send at once, and a password that comes later starts nothing.
+void TestEmailDialog::cancelWhileThePasswordIsAwaited()
+{
+    DocumentFixture f;
+    addAddresses(f);
+    writeDocuments(f);
+    SmtpTestServer server(loginServer());
+    QVERIFY(server.start());
+    useServer(f, server.port());
+
+    SessionState session;
+    session.startDirectory = f.db.path();
+    session.invoiceStatusSwitches = filter(1);
+    EmailDialog dialog;
+    std::function<void(const QString &)> later;
+    dialog.setPasswordSource(
+        [&later](QObject *, std::function<void(const QString &)> done) { later = done; });
+    dialog.setConnectionKindSource({});
+    QStringList log;
+    bool ended = false, buttonsBack = false;
+    prompt.handleModal([&](QDialog *d) {
+        d->show();
+        d->findChild<QPlainTextEdit *>("mMessage")->setPlainText("Hello");
+        QSignalSpy finished(d, SIGNAL(sendFinished(bool)));
+        QTest::mouseClick(d->findChild<QPushButton *>("btnSendEmail"), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton *>("btnCancelSend"), Qt::LeftButton);
+        ended = finished.size() == 1;
+        if (later)
+            later(QStringLiteral("s3cret"));
+        QTest::qWait(300);
+        log = logLines(d);
+        buttonsBack = d->findChild<QPushButton *>("btnSendEmail")->isEnabled() &&
+                      d->findChild<QPushButton *>("btnClose")->isEnabled();
+        d->hide();
+        return d->result();
+    });
+    QCOMPARE(dialog.emailCurrentInvoice(&f.db.module(), session), int(QDialog::Rejected));
+    QVERIFY(ended);
+    QVERIFY(buttonsBack);
+    QCOMPARE(log, QStringList({"** SEND CANCELLED **", "aborted sending"}));
+    QCOMPARE(server.messages().size(), 0);
     QCOMPARE(f.db.scalar("SELECT InvDeliveredYN FROM invoices").toInt(), 0);
 }
 
