@@ -121,6 +121,10 @@ EmailDialog::EmailDialog(QWidget *parent) : QDialog(parent)
         button(this, "btnClear", QStringLiteral("CLEAR"), QStringLiteral("click to clear box"));
     btnSendEmail = button(this, "btnSendEmail", QStringLiteral("SEND EMAIL"),
                           QStringLiteral("connect and send email"));
+    btnCancelSend = button(this, "btnCancelSend", QStringLiteral("CANCEL SEND"),
+                           QStringLiteral("stop sending: messages the server has not yet\r\n"
+                                          "accepted are not sent"));
+    btnCancelSend->setEnabled(false);
     btnClose = button(this, "btnClose", QStringLiteral("CLOSE"),
                       QStringLiteral("cancel the emailing invoice form"));
     btnClose->setDefault(true);
@@ -128,6 +132,7 @@ EmailDialog::EmailDialog(QWidget *parent) : QDialog(parent)
     connect(save, &QPushButton::clicked, this, &EmailDialog::btnSaveFileClick);
     connect(clear, &QPushButton::clicked, this, &EmailDialog::btnClearClick);
     connect(btnSendEmail, &QPushButton::clicked, this, &EmailDialog::btnSendEmailClick);
+    connect(btnCancelSend, &QPushButton::clicked, this, &EmailDialog::btnCancelSendClick);
     connect(btnClose, &QPushButton::clicked, this, &EmailDialog::btnCloseClick);
 
     auto *grid = new QGridLayout;
@@ -149,7 +154,7 @@ EmailDialog::EmailDialog(QWidget *parent) : QDialog(parent)
     grid->setRowStretch(5, 1);
 
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {load, save, clear, btnSendEmail, btnClose})
+    for (QPushButton *b : {load, save, clear, btnSendEmail, btnCancelSend, btnClose})
         buttons->addWidget(b);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
@@ -161,8 +166,9 @@ EmailDialog::EmailDialog(QWidget *parent) : QDialog(parent)
 
 EmailDialog::~EmailDialog()
 {
-    // The send reports to this window: let it end first (it ends within the
-    // transport's timeouts).
+    // The send reports to this window: stop it and let it end first.
+    if (cancelFlag)
+        cancelFlag->store(true);
     if (worker)
         worker->wait();
 }
@@ -204,6 +210,8 @@ int EmailDialog::emailCurrentInvoice(DataModule *d, const SessionState &session)
     if (setup.textRead) {
         eSubject->setText(setup.text.subject);
         mMessage->setPlainText(setup.text.lines.join(QLatin1Char('\n')));
+    } else if (!setup.textProblem.isEmpty()) {
+        Prompts::warning(setup.textProblem);
     }
     return Prompts::showModal(this);
 }
@@ -224,16 +232,13 @@ void EmailDialog::btnLoadFileClick()
         Prompts::error(QStringLiteral("Unable to locate the specified file"));
         return;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        Prompts::error(QStringLiteral("There was a problem while opening the email text file"));
+    QString text, reason;
+    if (!MailTexts::readText(path, &text, &reason)) {
+        Prompts::error(QStringLiteral("There was a problem while opening the email text file") +
+                       QLatin1Char('\r') + reason);
         return;
     }
-    const QString text = QString::fromUtf8(file.readAll());
-    if (file.error() != QFileDevice::NoError) {
-        Prompts::error(QStringLiteral("There was a problem while opening the email text file"));
-        return;
-    }
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     mMessage->setPlainText(text);
     eSubject->setText(text.section(QLatin1Char('\n'), 0, 0));
 }
@@ -304,10 +309,16 @@ void EmailDialog::btnSendEmailClick()
     if (sending)
         return;
     sending = true;
+    sendStarted = false;
+    cancelFlag = std::make_shared<std::atomic<bool>>(false);
     btnSendEmail->setEnabled(false);
     btnClose->setEnabled(false);
+    btnCancelSend->setEnabled(true);
     const MailSendRequest r = request();
-    auto go = [this, r](const QString &password) {
+    auto go = [this, r, flag = cancelFlag](const QString &password) {
+        // Cancelled while the password was being fetched: the send has ended.
+        if (flag != cancelFlag || flag->load())
+            return;
         MailSendRequest withPassword = r;
         withPassword.server.password = password;
         startSend(withPassword);
@@ -318,15 +329,35 @@ void EmailDialog::btnSendEmailClick()
         secretStorePassword(data, this, go);
 }
 
+void EmailDialog::btnCancelSendClick()
+{
+    if (!sending || !cancelFlag || cancelFlag->load())
+        return;
+    cancelFlag->store(true);
+    btnCancelSend->setEnabled(false);
+    if (sendStarted)
+        return; // the send sees the flag and ends within about a second
+    // Still waiting for the password: nothing was sent yet.
+    appendLog(QStringLiteral("** SEND CANCELLED **"));
+    appendLog(QStringLiteral("aborted sending"));
+    MailSendResult result;
+    result.cancelled = true;
+    finishSend(result);
+}
+
 void EmailDialog::startSend(const MailSendRequest &r)
 {
     // Only copies cross to the worker; it reports back through queued calls
     // that run here, on the window's thread.
-    worker = QThread::create([this, r] {
-        const MailSendResult result = MailSend::run(r, [this](const QString &line) {
-            QMetaObject::invokeMethod(
-                this, [this, line] { appendLog(line); }, Qt::QueuedConnection);
-        });
+    sendStarted = true;
+    worker = QThread::create([this, r, flag = cancelFlag] {
+        const MailSendResult result = MailSend::run(
+            r,
+            [this](const QString &line) {
+                QMetaObject::invokeMethod(
+                    this, [this, line] { appendLog(line); }, Qt::QueuedConnection);
+            },
+            flag.get());
         QMetaObject::invokeMethod(
             this, [this, result] { finishSend(result); }, Qt::QueuedConnection);
     });
@@ -344,6 +375,7 @@ void EmailDialog::finishSend(const MailSendResult &result)
     sending = false;
     btnSendEmail->setEnabled(true);
     btnClose->setEnabled(true);
+    btnCancelSend->setEnabled(false);
     if (!result.delivered()) {
         emit sendFinished(false);
         return;

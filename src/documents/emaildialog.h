@@ -6,7 +6,9 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class DataModule;
 class QCheckBox;
@@ -20,7 +22,8 @@ class SessionState;
 // The e-mailing window: the recipients, subject and message of an invoice's
 // or credit note's e-mail, and the send with its running log. The send runs
 // on a worker thread; the log and the delivered mark are written here, on
-// the window's thread, as its steps report.
+// the window's thread, as its steps report. CANCEL SEND ends a send within
+// about a second.
 class EmailDialog : public QDialog
 {
     Q_OBJECT
@@ -61,6 +64,7 @@ private:
     void btnSaveFileClick();
     void btnClearClick();
     void btnSendEmailClick();
+    void btnCancelSendClick();
     void btnCloseClick();
 
     MailSendRequest request() const;
@@ -78,6 +82,7 @@ private:
     QCheckBox *cbCopyToSelf = nullptr;
     QCheckBox *cbReadReceipt = nullptr;
     QPushButton *btnSendEmail = nullptr;
+    QPushButton *btnCancelSend = nullptr;
     QPushButton *btnClose = nullptr;
 
     DataModule *data = nullptr;
@@ -86,5 +91,8 @@ private:
     ConnectionKindSource kindSource;
     QPointer<DocumentChoiceDialog> choice;
     QPointer<QThread> worker;
+    // Set by CANCEL SEND; the worker holds its own reference.
+    std::shared_ptr<std::atomic<bool>> cancelFlag;
     bool sending = false;
+    bool sendStarted = false; // the password came and the worker runs
 };

@@ -98,9 +98,16 @@ Outcome prepare(DataModule *data, DocumentViewing::Document document,
     setup.title = choice.title;
     if (!choice.fileName.isEmpty()) {
         const QString file = QDir(MailTexts::folder(startDirectory)).filePath(choice.fileName);
-        // A file that is missing or unreadable leaves the message empty.
-        if (QFileInfo(file).isFile())
-            setup.textRead = MailTexts::read(file, &setup.text);
+        // A file that is missing or unreadable leaves the message empty; one
+        // too large to be a message text is not read, and the user is told.
+        const QFileInfo info(file);
+        if (info.isFile()) {
+            QString reason;
+            setup.textRead = MailTexts::read(file, &setup.text, &reason);
+            if (!setup.textRead && info.size() > MailTexts::MaxFileBytes)
+                setup.textProblem = QStringLiteral("The message text file %1 was not loaded.\r%2")
+                                        .arg(QDir::toNativeSeparators(file), reason);
+        }
     }
     *out = setup;
     return Outcome::success();

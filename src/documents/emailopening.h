@@ -27,6 +27,7 @@ struct Setup
     QString title;
     bool textRead = false; // the message text file was read
     MailTexts::MessageText text;
+    QString textProblem; // the message text file was too large to read: the message to show
 };
 
 QString noFilesMessage();              // "No Invoice files to email"

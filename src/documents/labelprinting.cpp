@@ -33,7 +33,9 @@ void printCurrentInvoiceLabel(DataModule *data, LabelBackend *backend, const Ses
         const QString labelFile =
             QDir(session.startDirectory).filePath(QStringLiteral("customerlbl.lwl"));
         if (!backend->openLabel(labelFile)) {
-            Prompts::error(QStringLiteral("Unable to open Label file"));
+            const QString reason = backend->lastError();
+            Prompts::error(QStringLiteral("Unable to open Label file") +
+                           (reason.isEmpty() ? QString() : QLatin1Char('\r') + reason));
             return;
         }
         Table *settings = data->settings();

@@ -47,7 +47,8 @@ LatePaymentDialog::LatePaymentDialog(DataModule *data, SessionState *state, QWid
     });
     RecordListView::attach(ui->gridCharges, chargesModel);
     ui->gridCharges->verticalHeader()->hide();
-    ui->gridCharges->horizontalHeader()->setStretchLastSection(true);
+    // The four columns share the grid's width, so none lies beyond what shows.
+    ui->gridCharges->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 
     connect(ui->btnInsert, &QPushButton::clicked, this, &LatePaymentDialog::btnInsertClick);
     connect(ui->btnEdit, &QPushButton::clicked, this, &LatePaymentDialog::btnEditClick);

@@ -2,6 +2,9 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QTimer>
+
+#include <memory>
 
 #include <qt6keychain/keychain.h>
 
@@ -21,6 +24,22 @@ bool noBackend(QKeychain::Error e)
     // Without a secret service the job fails at once with OtherError (no
     // D-Bus service) or NoBackendAvailable.
     return e == QKeychain::NoBackendAvailable || e == QKeychain::OtherError;
+}
+
+// Runs onTimeout unless the job has finished first; the job's own report is
+// then ignored (answered says which came first).
+void watch(QKeychain::Job *job, int timeoutMs, const std::shared_ptr<bool> &answered,
+           std::function<void()> onTimeout)
+{
+    auto *timer = new QTimer(job);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, job, [answered, onTimeout] {
+        if (*answered)
+            return;
+        *answered = true;
+        onTimeout();
+    });
+    timer->start(timeoutMs);
 }
 
 } // namespace
@@ -48,6 +67,14 @@ QString MailPassword::sessionOnlyMessage(bool noSecretStore, const QString &deta
                                   "again after Quillory is restarted.");
 }
 
+QString MailPassword::noAnswerMessage(int seconds)
+{
+    return QStringLiteral("The desktop's secret store did not answer within %1 seconds; it may be "
+                          "locked.\rThe password is kept for this session only and must be typed "
+                          "again after Quillory is restarted.")
+        .arg(seconds);
+}
+
 void MailPassword::store(const QString &password)
 {
     QPointer<MailPassword> self(this);
@@ -57,10 +84,18 @@ void MailPassword::store(const QString &password)
         job->setAutoDelete(true);
         job->setInsecureFallback(false);
         job->setKey(key);
-        connect(job, &QKeychain::Job::finished, this, [self](QKeychain::Job *) {
+        const auto answered = std::make_shared<bool>(false);
+        auto done = [self, answered] {
             // Nothing stored is nothing to lose: a missing entry or store is fine.
             if (self)
                 emit self->stored(false, QString());
+        };
+        watch(job, answerTimeoutMs, answered, done);
+        connect(job, &QKeychain::Job::finished, this, [answered, done](QKeychain::Job *) {
+            if (*answered)
+                return;
+            *answered = true;
+            done();
         });
         job->start();
         return;
@@ -71,17 +106,29 @@ void MailPassword::store(const QString &password)
     job->setKey(key);
     job->setTextData(password);
     const QString account = key;
-    connect(job, &QKeychain::Job::finished, this, [self, account, password](QKeychain::Job *j) {
-        if (j->error() == QKeychain::NoError) {
-            sessionPasswords().remove(account);
-            if (self)
-                emit self->stored(true, QString());
-            return;
-        }
+    const auto answered = std::make_shared<bool>(false);
+    const int seconds = (answerTimeoutMs + 999) / 1000;
+    watch(job, answerTimeoutMs, answered, [self, account, password, seconds] {
         sessionPasswords().insert(account, password);
         if (self)
-            emit self->stored(false, sessionOnlyMessage(noBackend(j->error()), j->errorString()));
+            emit self->stored(false, noAnswerMessage(seconds));
     });
+    connect(job, &QKeychain::Job::finished, this,
+            [self, account, password, answered](QKeychain::Job *j) {
+                if (*answered)
+                    return; // the caller was told already; the session copy stays in use
+                *answered = true;
+                if (j->error() == QKeychain::NoError) {
+                    sessionPasswords().remove(account);
+                    if (self)
+                        emit self->stored(true, QString());
+                    return;
+                }
+                sessionPasswords().insert(account, password);
+                if (self)
+                    emit self->stored(false,
+                                      sessionOnlyMessage(noBackend(j->error()), j->errorString()));
+            });
     job->start();
 }
 
@@ -99,9 +146,19 @@ void MailPassword::fetch()
     job->setAutoDelete(true);
     job->setInsecureFallback(false);
     job->setKey(key);
-    connect(job, &QKeychain::Job::finished, this, [self](QKeychain::Job *j) {
-        if (!self)
+    const auto answered = std::make_shared<bool>(false);
+    const int seconds = (answerTimeoutMs + 999) / 1000;
+    watch(job, answerTimeoutMs, answered, [self, seconds] {
+        if (self)
+            emit self->fetched(false, QString(),
+                               QStringLiteral("The desktop's secret store did not answer within "
+                                              "%1 seconds; it may be locked.")
+                                   .arg(seconds));
+    });
+    connect(job, &QKeychain::Job::finished, this, [self, answered](QKeychain::Job *j) {
+        if (!self || *answered)
             return;
+        *answered = true;
         auto *read = static_cast<QKeychain::ReadPasswordJob *>(j);
         if (read->error() == QKeychain::NoError) {
             emit self->fetched(true, read->textData(), QString());

@@ -8,9 +8,10 @@
 // when the secret store has the password, or nothing.
 //
 // Every operation is asynchronous and reports through a signal; nothing here
-// waits. When the desktop has no secret store (or it refuses), the password is
-// kept in memory for the running session only and the caller is told so.
-// Messages never contain the password.
+// waits. When the desktop has no secret store (or it refuses, or does not
+// answer within a few seconds, as a locked one waiting for its unlock prompt
+// does), the password is kept in memory for the running session only and the
+// caller is told so. Messages never contain the password.
 class MailPassword : public QObject
 {
     Q_OBJECT
@@ -24,6 +25,10 @@ public:
 
     QString account() const { return key; }
 
+    // How long the secret store may take to answer before the caller is told.
+    static constexpr int DefaultAnswerTimeoutMs = 5000;
+    void setAnswerTimeout(int milliseconds) { answerTimeoutMs = milliseconds; }
+
     // Saves the password (an empty one removes it). Reports stored().
     void store(const QString &password);
     // Reads the password for sending mail. Reports fetched().
@@ -34,6 +39,8 @@ public:
 
     // The message telling the user the password is kept for this session only.
     static QString sessionOnlyMessage(bool noSecretStore, const QString &detail);
+    // The same, for a secret store that did not answer in time.
+    static QString noAnswerMessage(int seconds);
 
 signals:
     // inSecretStore: the secret store holds the password now (false for an
@@ -45,4 +52,5 @@ signals:
 
 private:
     QString key;
+    int answerTimeoutMs = DefaultAnswerTimeoutMs;
 };

@@ -108,5 +108,6 @@ private:
     QLineEdit *ePassword = nullptr;
     // The password typed in the e-mail box, waiting for the secret store.
     bool passwordPending = false;
+    bool passwordMoving = false; // the password stored is the record's own, in the clear
     bool editingBox = false;
 };

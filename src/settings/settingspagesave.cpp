@@ -66,19 +66,21 @@ void SettingsPage::btnSaveEmailClick()
     const EmailBoxInput in{pnlEmail->ui->eHost->text(),        pnlEmail->ui->ePortNumber->text(),
                            pnlEmail->ui->eUserID->text(),      pnlEmail->ui->eFromName->text(),
                            pnlEmail->ui->eFromAddress->text(), pnlEmail->ui->eReplyTo->text()};
-    // Password holds only the marker. A password typed (or emptied) in the
-    // box goes to the secret store; an older record that still holds one in
-    // the clear has it moved there.
+    // Password holds only the marker, and only once the secret store has
+    // confirmed it holds the password (onPasswordStored). A password typed
+    // (or emptied) in the box goes to the secret store; an older record that
+    // still holds one in the clear has it moved there.
     const QString current = store.text(QStringLiteral("Password"));
     bool change = ePassword->isModified();
     QString newPassword = ePassword->text();
+    passwordMoving = false;
     if (!change && !current.isEmpty() && current != MailPassword::StoredMarker) {
         change = true;
+        passwordMoving = true;
         newPassword = current;
     }
-    QString field = current;
-    if (change)
-        field = newPassword.isEmpty() ? QString() : MailPassword::StoredMarker;
+    // Emptied: the record claims nothing from now on.
+    const QString field = change && newPassword.isEmpty() ? QString() : current;
     if (!finishSave(pnlEmail, store.saveEmail(in, field)))
         return;
     if (change) {
@@ -92,8 +94,13 @@ void SettingsPage::onPasswordStored(bool inSecretStore, const QString &message)
     if (!passwordPending)
         return;
     passwordPending = false;
-    if (!inSecretStore && store.text(QStringLiteral("Password")) == MailPassword::StoredMarker) {
-        // Kept for this session only: the record must not claim otherwise.
+    const QString field = store.text(QStringLiteral("Password"));
+    if (inSecretStore) {
+        store.savePasswordField(MailPassword::StoredMarker);
+    } else if (!field.isEmpty() && !passwordMoving) {
+        // Kept for this session only: the record must not claim a password
+        // in the store, nor keep one the user has replaced. A password being
+        // moved out of an older record stays there until the store takes it.
         store.savePasswordField(QString());
     }
     if (!message.isEmpty())

@@ -8,8 +8,23 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <signal.h>
+
+void KeyringSession::freeze()
+{
+    if (keyring.state() == QProcess::Running)
+        ::kill(pid_t(keyring.processId()), SIGSTOP);
+}
+
+void KeyringSession::thaw()
+{
+    if (keyring.state() == QProcess::Running)
+        ::kill(pid_t(keyring.processId()), SIGCONT);
+}
+
 KeyringSession::~KeyringSession()
 {
+    thaw();
     for (QProcess *p : {&keyring, &bus}) {
         if (p->state() != QProcess::NotRunning) {
             p->terminate();

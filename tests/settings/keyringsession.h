@@ -20,6 +20,12 @@ public:
     QString why() const { return reason; }
     QString busAddress() const { return address; }
 
+    // Stops the keyring daemon without ending it, so the secret store stays on
+    // the bus and never answers (as one locked behind an unlock prompt), and
+    // lets it go on again.
+    void freeze();
+    void thaw();
+
 private:
     bool fail(const QString &message);
 

@@ -15,6 +15,7 @@ private slots:
     void accountsAreKeptApart();
     void settingsPageKeepsOnlyAMarker();
     void clearTextPasswordMovesToTheSecretStore();
+    void silentStoreIsToldWithinSeconds();
 
 private:
     struct Fetched
@@ -144,6 +145,38 @@ void TestMailPassword::clearTextPasswordMovesToTheSecretStore()
     QCOMPARE(f.stored(QStringLiteral("Password")), QVariant(MailPassword::StoredMarker));
     MailPassword reader(f.data->dataDirectory());
     QCOMPARE(fetch(reader).password, QStringLiteral("plain-old"));
+}
+
+// Last: the keyring daemon is stopped, so its secret store stays on the bus and
+// never answers, as a locked one waiting for its unlock prompt.
+void TestMailPassword::silentStoreIsToldWithinSeconds()
+{
+    keyring.freeze();
+    auto thaw = qScopeGuard([this] { keyring.thaw(); });
+    SettingsPageFixture f;
+    QVERIFY(f.setUp());
+    QSignalSpy done(f.page.get(), &SettingsPage::passwordSaveFinished);
+    f.click(QStringLiteral("imgEmail"));
+    f.type(QStringLiteral("eHost"), QStringLiteral("smtp.studio.example"));
+    f.type(QStringLiteral("ePortNumber"), QStringLiteral("587"));
+    f.type(QStringLiteral("ePassword"), QStringLiteral("l0cked-0ut"));
+    f.type(QStringLiteral("eFromAddress"), QStringLiteral("zoe@studio.example"));
+    f.type(QStringLiteral("eReplyTo"), QStringLiteral("zoe@studio.example"));
+    f.click(QStringLiteral("btnSaveEmail"));
+    // The box is saved, but nothing claims the password is in the store.
+    QCOMPARE(f.stored(QStringLiteral("Host")), QVariant(QStringLiteral("smtp.studio.example")));
+    QCOMPARE(f.stored(QStringLiteral("Password")), QVariant());
+
+    QVERIFY(done.wait(MailPassword::DefaultAnswerTimeoutMs + 3000));
+    QCOMPARE(f.prompt.messages(), QStringList{MailPassword::noAnswerMessage(
+                                      MailPassword::DefaultAnswerTimeoutMs / 1000)});
+    QCOMPARE(f.stored(QStringLiteral("Password")), QVariant());
+
+    // The mail window still has it for this session, without asking the store.
+    MailPassword reader(f.data->dataDirectory());
+    const Fetched fetched = fetch(reader);
+    QVERIFY(fetched.found);
+    QCOMPARE(fetched.password, QStringLiteral("l0cked-0ut"));
 }
 
 QTEST_MAIN(TestMailPassword)

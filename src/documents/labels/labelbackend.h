@@ -16,6 +16,8 @@ public:
     virtual bool openLabel(const QString &labelFile) = 0;
     virtual bool setObjectText(const QString &objectName, const QString &text) = 0;
     virtual bool print(int copies, bool showDialog) = 0;
+    // Why the last open failed, for the user; empty when there is nothing to add.
+    virtual QString lastError() const { return QString(); }
 };
 
 // Creates the back end for the label file and the label printer's name;

@@ -1,21 +1,32 @@
 #include "documents/labels/labellayout.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
+
+#include <cmath>
 
 namespace {
 
+// A length in millimetres or a font size: "nan" and "inf" read as numbers,
+// and are refused with every other value outside 0-1000.
 bool number(const QString &text, double *out)
 {
     bool ok = false;
     const double value = text.toDouble(&ok);
-    if (!ok || value < 0 || value > 1000)
+    if (!ok || !std::isfinite(value) || value < 0 || value > 1000)
         return false;
     *out = value;
     return true;
 }
 
 } // namespace
+
+QString LabelLayout::tooLarge()
+{
+    return QStringLiteral("the label file is larger than %1 KB").arg(MaxFileBytes / 1024);
+}
 
 const LabelLayout::TextObject *LabelLayout::object(const QString &name) const
 {
@@ -27,18 +38,33 @@ const LabelLayout::TextObject *LabelLayout::object(const QString &name) const
 
 bool LabelLayout::load(const QString &path, LabelLayout *out, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    auto fail = [error](const QString &why) {
         if (error)
-            *error = file.errorString();
+            *error = why;
         return false;
-    }
-    return parse(QString::fromUtf8(file.readAll()), out, error);
+    };
+    // A pipe would hold the open until something writes to it.
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return fail(info.exists() ? QStringLiteral("the label file is not a regular file")
+                                  : QStringLiteral("the label file does not exist"));
+    if (info.size() > MaxFileBytes)
+        return fail(tooLarge());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return fail(file.errorString());
+    const QByteArray bytes = file.read(MaxFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return fail(file.errorString());
+    if (bytes.size() > MaxFileBytes)
+        return fail(tooLarge());
+    return parse(QString::fromUtf8(bytes), out, error);
 }
 
 bool LabelLayout::parse(const QString &text, LabelLayout *out, QString *error)
 {
     LabelLayout layout;
+    QSet<QString> names;
     bool headerSeen = false;
     const QStringList lines = text.split(QLatin1Char('\n'));
     auto fail = [&](int line, const QString &why) {
@@ -88,8 +114,12 @@ bool LabelLayout::parse(const QString &text, LabelLayout *out, QString *error)
                 else
                     return fail(n + 1, QStringLiteral("unknown option %1").arg(words.at(i)));
             }
-            if (layout.object(o.name))
+            if (names.contains(o.name))
                 return fail(n + 1, QStringLiteral("%1 is named twice").arg(o.name));
+            if (layout.objects.size() >= MaxObjects)
+                return fail(
+                    n + 1, QStringLiteral("a label holds at most %1 text objects").arg(MaxObjects));
+            names.insert(o.name);
             layout.objects << o;
         } else {
             return fail(n + 1, QStringLiteral("unknown keyword %1").arg(words.first()));

@@ -25,7 +25,16 @@ struct LabelLayout
 
     const TextObject *object(const QString &name) const;
 
-    // Reads a layout; false with a message naming the line at fault.
+    // Limits of a layout file: far beyond any label, small enough to read at
+    // once. A longer file or more objects are refused with a message.
+    static constexpr qint64 MaxFileBytes = 256 * 1024;
+    static constexpr int MaxObjects = 500;
+
+    // Reads a layout; false with a message naming the line at fault. Only a
+    // regular file is opened (never a folder or a pipe).
     static bool load(const QString &path, LabelLayout *out, QString *error);
     static bool parse(const QString &text, LabelLayout *out, QString *error);
+
+private:
+    static QString tooLarge();
 };

@@ -44,6 +44,16 @@ void PrinterLabelBackend::paint(QPainter *painter, double dotsPerMm) const
     }
 }
 
+void PrinterLabelBackend::setLabelPage(QPrinter *device) const
+{
+    // The exact size, never a standard paper that is nearly the same.
+    const QPageSize page(label.size, QPageSize::Millimeter, QStringLiteral("Label"),
+                         QPageSize::ExactMatch);
+    device->setFullPage(true);
+    device->setPageLayout(
+        QPageLayout(page, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+}
+
 bool PrinterLabelBackend::print(int copies, bool showDialog)
 {
     if (!open)
@@ -55,14 +65,14 @@ bool PrinterLabelBackend::print(int copies, bool showDialog)
         device.setOutputFormat(QPrinter::PdfFormat);
         device.setOutputFileName(pdf);
     }
-    device.setPageSize(QPageSize(label.size, QPageSize::Millimeter, QStringLiteral("Label")));
-    device.setPageOrientation(QPageLayout::Portrait);
-    device.setFullPage(true);
-    device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    setLabelPage(&device);
     device.setCopyCount(copies);
     device.setDocName(QStringLiteral("customer label"));
-    if (showDialog && dialog && !dialog(&device))
-        return false;
+    if (showDialog && dialog) {
+        if (!dialog(&device))
+            return false;
+        setLabelPage(&device);
+    }
     QPainter painter;
     if (!painter.begin(&device)) {
         error = QStringLiteral("the printer could not be opened");

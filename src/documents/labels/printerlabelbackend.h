@@ -31,7 +31,12 @@ public:
     bool print(int copies, bool showDialog) override;
 
     const LabelLayout &layout() const { return label; }
-    QString lastError() const { return error; }
+    QString lastError() const override { return error; }
+
+    // Gives the printer the label's page: its size from the layout file, no
+    // margins. Done again after the print dialog, which hands back the
+    // printer's default paper (A4) for a size the printer does not list.
+    void setLabelPage(QPrinter *device) const;
 
     // Paints the label; dotsPerMm: the device's resolution.
     void paint(QPainter *painter, double dotsPerMm) const;

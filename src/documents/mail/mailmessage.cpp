@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QTimeZone>
+#include <QUrl>
 #include <QUuid>
 
 namespace MailComposer {
@@ -33,6 +34,27 @@ bool plainAscii(const QString &text)
         if (c.unicode() < 0x20 || c.unicode() > 0x7e)
             return false;
     return !text.contains(QLatin1String("=?"));
+}
+
+bool ascii(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() > 0x7e)
+            return false;
+    return true;
+}
+
+// Folding happens only between words: a word too long for a line of 78
+// characters (the first line already holding firstLineUsed) needs encoding.
+bool wordsFit(const QString &text, int firstLineUsed)
+{
+    int limit = 78 - firstLineUsed;
+    for (const QStringView word : QStringView(text).split(QLatin1Char(' '))) {
+        if (word.size() > limit)
+            return false;
+        limit = 77;
+    }
+    return true;
 }
 
 // Folds a plain header value before spaces so lines stay within 78
@@ -114,7 +136,7 @@ QByteArray crlfLines(const QByteArray &text)
 QByteArray encodedHeaderText(const QString &text, int firstLineUsed)
 {
     const QString line = oneLine(text);
-    if (plainAscii(line))
+    if (plainAscii(line) && wordsFit(line, firstLineUsed))
         return folded(line.toLatin1(), firstLineUsed);
     // RFC 2047 "B" words of at most 75 characters, split between whole
     // characters, one per folded line.
@@ -192,7 +214,8 @@ QByteArray quotedPrintable(const QString &text)
 
 QByteArray dateHeader(const QDate &day)
 {
-    const QDateTime midnight(day, QTime(0, 0));
+    // QDateTime(day, 00:00) is invalid where the clocks skip midnight.
+    const QDateTime midnight = day.startOfDay();
     const int offset = midnight.offsetFromUtc() / 60;
     const QString zone = QStringLiteral("%1%2%3")
                              .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
@@ -209,6 +232,35 @@ QByteArray messageId(const QString &fromAddress)
         domain = QStringLiteral("quillory.invalid");
     return '<' + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + '@' +
            domain.toLatin1() + '>';
+}
+
+bool asciiAddress(const QString &address, QString *out, QString *error)
+{
+    const QString text = address.trimmed();
+    const qsizetype at = text.lastIndexOf(QLatin1Char('@'));
+    const QString local = at < 0 ? text : text.left(at);
+    const QString domain = at < 0 ? QString() : text.mid(at + 1);
+    if (!ascii(local)) {
+        if (error)
+            *error = QStringLiteral("The address %1 cannot be used: only the part after the @ may "
+                                    "hold letters outside A-Z")
+                         .arg(text);
+        return false;
+    }
+    if (ascii(domain)) {
+        *out = text;
+        return true;
+    }
+    const QByteArray ace = QUrl::toAce(domain);
+    if (ace.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The address %1 cannot be used: its part after the @ is no "
+                                    "valid domain name")
+                         .arg(text);
+        return false;
+    }
+    *out = local + QLatin1Char('@') + QString::fromLatin1(ace);
+    return true;
 }
 
 bool prepare(const MailMessage &message, Prepared *out, QString *error)

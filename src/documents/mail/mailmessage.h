@@ -42,8 +42,14 @@ QByteArray forRecipient(const Prepared &prepared, const QString &to);
 QByteArray encodedHeaderText(const QString &text, int firstLineUsed);
 QByteArray fileNameParameters(const QString &fileName);
 QByteArray quotedPrintable(const QString &text);
+// The day's first moment in local time: midnight, or the first hour after
+// it on a day whose midnight the clocks skip.
 QByteArray dateHeader(const QDate &day);
 QByteArray messageId(const QString &fromAddress);
+// The address as headers and the envelope carry it: a domain in another
+// script in its IDNA (punycode) form. False, with the reason, when the name
+// before the @ holds anything but ASCII, or the domain is no valid name.
+bool asciiAddress(const QString &address, QString *ascii, QString *error);
 // Every line end (CR, LF or CRLF) as CRLF.
 QByteArray crlfLines(const QByteArray &text);
 

@@ -5,7 +5,27 @@
 
 namespace MailSend {
 
-MailSendResult run(const MailSendRequest &request, const Log &log)
+namespace {
+
+bool isCancelled(const std::atomic<bool> *cancel)
+{
+    return cancel && cancel->load();
+}
+
+MailSendResult cancelled(MailSendResult result, SmtpTransport *transport, const MailSend::Log &log)
+{
+    if (transport)
+        transport->abandon();
+    result.cancelled = true;
+    result.failure = QStringLiteral("The send was cancelled");
+    log(QStringLiteral("** SEND CANCELLED **"));
+    log(QStringLiteral("aborted sending"));
+    return result;
+}
+
+} // namespace
+
+MailSendResult run(const MailSendRequest &request, const Log &log, const std::atomic<bool> *cancel)
 {
     MailSendResult result;
     if (request.recipients.isEmpty()) {
@@ -18,6 +38,27 @@ MailSendResult run(const MailSendRequest &request, const Log &log)
             return result;
         }
     }
+    // Headers and the envelope carry addresses in ASCII: a domain in another
+    // script goes in its IDNA form; a name before the @ in another script is
+    // refused here, before anything is sent.
+    QStringList to;
+    QString from, replyTo, error;
+    bool ascii = true;
+    for (const QString &address : request.recipients) {
+        QString converted;
+        ascii = ascii && MailComposer::asciiAddress(address, &converted, &error);
+        to << converted;
+    }
+    ascii = ascii && MailComposer::asciiAddress(request.fromAddress, &from, &error);
+    if (ascii && (request.copyToSelf || request.readReceipt))
+        ascii = MailComposer::asciiAddress(request.replyTo, &replyTo, &error);
+    if (!ascii) {
+        result.failure = error;
+        log(error);
+        return result;
+    }
+    if (isCancelled(cancel))
+        return cancelled(result, nullptr, log);
     log(QStringLiteral("------------ ") + request.todayText + QStringLiteral(" ------------"));
 
     log(QStringLiteral("setting mail host to: ") + request.server.host);
@@ -26,8 +67,10 @@ MailSendResult run(const MailSendRequest &request, const Log &log)
     log(QStringLiteral("setting port to: ") + QString::number(request.server.port));
 
     log(QStringLiteral("trying to connect..."));
-    SmtpTransport transport(request.server);
+    SmtpTransport transport(request.server, cancel);
     const Outcome connected = transport.connect();
+    if (isCancelled(cancel))
+        return cancelled(result, &transport, log);
     if (!connected) {
         result.failure = connected.message();
         log(QStringLiteral("abort connecting"));
@@ -50,16 +93,15 @@ MailSendResult run(const MailSendRequest &request, const Log &log)
     }
     message.body = request.body;
     log(QStringLiteral("setting from address: ") + request.fromAddress);
-    message.from = request.fromAddress;
+    message.from = from;
     if (request.copyToSelf)
-        message.cc = request.replyTo;
+        message.cc = replyTo;
     if (request.readReceipt)
-        message.dispositionNotifyTo = request.replyTo;
+        message.dispositionNotifyTo = replyTo;
     if (request.attachment != QLatin1String("n/a"))
         message.attachmentPath = request.attachment;
 
     MailComposer::Prepared prepared;
-    QString error;
     if (!MailComposer::prepare(message, &prepared, &error)) {
         // A failure of its own: the send ends with its message.
         result.failure = error;
@@ -69,16 +111,19 @@ MailSendResult run(const MailSendRequest &request, const Log &log)
     }
 
     bool anyRejected = false;
-    for (int i = 0; i < request.recipients.size(); ++i) {
-        const QString &to = request.recipients.at(i);
-        QStringList envelope{to};
+    for (int i = 0; i < to.size(); ++i) {
+        if (isCancelled(cancel))
+            return cancelled(result, &transport, log);
+        QStringList envelope{to.at(i)};
         if (!message.cc.isEmpty())
             envelope << message.cc;
         const SmtpTransport::Result sent = transport.send(
-            message.from, envelope, MailComposer::forRecipient(prepared, to), &error);
+            message.from, envelope, MailComposer::forRecipient(prepared, to.at(i)), &error);
         if (sent == SmtpTransport::Result::Sent) {
             ++result.sent;
-            log(QStringLiteral("email %1 sent to %2").arg(i + 1).arg(to));
+            log(QStringLiteral("email %1 sent to %2").arg(i + 1).arg(request.recipients.at(i)));
+        } else if (isCancelled(cancel)) {
+            return cancelled(result, &transport, log);
         } else if (sent == SmtpTransport::Result::Rejected) {
             anyRejected = true;
             log(QStringLiteral("ERROR sending mail"));
@@ -92,7 +137,10 @@ MailSendResult run(const MailSendRequest &request, const Log &log)
     }
     result.allAccepted = !anyRejected;
 
-    if (!transport.disconnect()) {
+    if (isCancelled(cancel)) {
+        // Every message was answered already: only the goodbye is skipped.
+        transport.abandon();
+    } else if (!transport.disconnect()) {
         log(QStringLiteral("ERROR while disconnecting"));
         return result;
     }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 
 // Everything one press of "SEND EMAIL" needs, copied out of the window and the
@@ -32,6 +33,7 @@ struct MailSendResult
     bool connected = false;   // the connection was made
     bool allAccepted = false; // every recipient was sent to
     bool closedCleanly = false;
+    bool cancelled = false; // the user stopped the send
     int sent = 0;
     QString failure; // the reason of a connection failure (not logged as such)
 
@@ -41,8 +43,11 @@ struct MailSendResult
 
 // The send: checks the recipients, connects, sends one message per recipient
 // and closes, telling each step as a log line. Runs on any thread; the log
-// function is called on that thread.
+// function is called on that thread. Setting cancel (from any thread) ends
+// the send within about a second; a message the server had not accepted by
+// then is not sent, and the send does not count as delivered.
 namespace MailSend {
 using Log = std::function<void(const QString &line)>;
-MailSendResult run(const MailSendRequest &request, const Log &log);
+MailSendResult run(const MailSendRequest &request, const Log &log,
+                   const std::atomic<bool> *cancel = nullptr);
 } // namespace MailSend

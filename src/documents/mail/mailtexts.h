@@ -30,8 +30,21 @@ struct MessageText
     QStringList lines;
 };
 
-// Reads a message text file; false when it cannot be read.
-bool read(const QString &path, MessageText *out);
+// The largest message text file read: far beyond any letter, and small
+// enough to open at once.
+inline constexpr qint64 MaxFileBytes = 1024 * 1024;
+
+// Reads the whole of a message text file: false, with the reason, when it is
+// not a regular file (a folder or a pipe is never opened), is larger than
+// MaxFileBytes or cannot be read.
+bool readText(const QString &path, QString *text, QString *reason);
+
+// A text file's bytes: UTF-8 when they are valid UTF-8, otherwise the
+// Windows code page 1252 that older message texts were saved in.
+QString decode(const QByteArray &bytes);
+
+// Reads a message text file; false, with the reason, when it cannot be read.
+bool read(const QString &path, MessageText *out, QString *reason = nullptr);
 
 // The end marker line.
 inline constexpr char EndMarker[] = "#$%>";

@@ -8,6 +8,13 @@
 #include <cstring>
 #include <mutex>
 
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 CURL *handle(void *curl)
@@ -57,14 +64,46 @@ QString greetingName(const QString &wanted)
 
 } // namespace
 
-SmtpTransport::SmtpTransport(const SmtpServer &s) : server(s)
+// libcurl's callbacks into the transport, all on the thread that runs it.
+struct SmtpTransportCallbacks
+{
+    // Asked while a transfer runs: non-zero stops it.
+    static int progress(void *self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    {
+        auto *t = static_cast<SmtpTransport *>(self);
+        if (!t->cancelled())
+            return 0;
+        t->shutSockets();
+        return 1;
+    }
+    static int opened(void *self, curl_socket_t socket, curlsocktype)
+    {
+        static_cast<SmtpTransport *>(self)->sockets.push_back(qintptr(socket));
+        return CURL_SOCKOPT_OK;
+    }
+    static int closed(void *self, curl_socket_t socket)
+    {
+        auto &open = static_cast<SmtpTransport *>(self)->sockets;
+        std::erase(open, qintptr(socket));
+#ifdef Q_OS_WIN
+        return closesocket(socket);
+#else
+        return ::close(socket);
+#endif
+    }
+};
+
+SmtpTransport::SmtpTransport(const SmtpServer &s, const std::atomic<bool> *c) : server(s), cancel(c)
 {
     globalInit();
 }
 
 SmtpTransport::~SmtpTransport()
 {
-    (void)disconnect();
+    if (cancelled())
+        abandon();
+    else
+        (void)disconnect();
 }
 
 QString SmtpTransport::url() const
@@ -92,6 +131,16 @@ void SmtpTransport::applyServer()
     curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, responseSeconds);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, responseSeconds);
+    // However quickly each answer comes, one message (or connecting) never
+    // takes longer than this.
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(qMax(1, server.messageTimeoutMs)));
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &SmtpTransportCallbacks::progress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(c, CURLOPT_SOCKOPTFUNCTION, &SmtpTransportCallbacks::opened);
+    curl_easy_setopt(c, CURLOPT_SOCKOPTDATA, this);
+    curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, &SmtpTransportCallbacks::closed);
+    curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, this);
     // Never CURLOPT_VERBOSE: it would print the login exchange.
     const bool credentials = !server.user.isEmpty() || !server.password.isEmpty();
     if (!server.user.isEmpty())
@@ -107,6 +156,57 @@ void SmtpTransport::applyServer()
         curl_easy_setopt(c, CURLOPT_CAINFO, server.extraCaFile.toLocal8Bit().constData());
 }
 
+void SmtpTransport::shutSockets()
+{
+    for (const qintptr socket : sockets)
+        ::shutdown(curl_socket_t(socket), 2); // both directions
+}
+
+int SmtpTransport::perform()
+{
+    auto *m = static_cast<CURLM *>(multi);
+    CURL *c = handle(curl);
+    if (curl_multi_add_handle(m, c) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    CURLcode code = CURLE_OK;
+    for (bool done = false; !done;) {
+        int running = 0;
+        if (curl_multi_perform(m, &running) != CURLM_OK) {
+            code = CURLE_FAILED_INIT;
+            break;
+        }
+        int left = 0;
+        while (CURLMsg *message = curl_multi_info_read(m, &left)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == c) {
+                code = message->data.result;
+                done = true;
+            }
+        }
+        if (done)
+            break;
+        // A cancel is seen within a tenth of a second; with the socket shut
+        // the transfer fails at once and stops (the progress function says
+        // so too), and the goodbye that follows fails at once as well.
+        if (cancelled())
+            shutSockets();
+        curl_multi_poll(m, nullptr, 0, 100, nullptr);
+    }
+    curl_multi_remove_handle(m, c);
+    return code;
+}
+
+void SmtpTransport::release()
+{
+    if (curl)
+        curl_easy_cleanup(handle(curl));
+    curl = nullptr;
+    // The connection goes with its handle, with QUIT when it is still open.
+    if (multi)
+        curl_multi_cleanup(static_cast<CURLM *>(multi));
+    multi = nullptr;
+    connected = false;
+}
+
 QString SmtpTransport::reason(int code) const
 {
     const QString detail = QString::fromUtf8(errorText).trimmed();
@@ -116,22 +216,28 @@ QString SmtpTransport::reason(int code) const
 
 Outcome SmtpTransport::connect()
 {
+    if (cancelled())
+        return Outcome::failure(QStringLiteral("The send was cancelled"));
     if (!curl)
         curl = curl_easy_init();
-    if (!curl)
+    if (!multi)
+        multi = curl_multi_init();
+    if (!curl || !multi) {
+        release();
         return Outcome::failure(QStringLiteral("Unable to start the mail client"));
+    }
     applyServer();
     CURL *c = handle(curl);
     errorText[0] = 0;
     curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, static_cast<curl_slist *>(nullptr));
     curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "NOOP");
-    const CURLcode code = curl_easy_perform(c);
+    const int code = perform();
     curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, static_cast<char *>(nullptr));
     if (code != CURLE_OK) {
         const QString why = reason(code);
-        curl_easy_cleanup(c);
-        curl = nullptr;
+        shutSockets(); // nothing to say goodbye to
+        release();
         return Outcome::failure(why);
     }
     connected = true;
@@ -141,9 +247,10 @@ Outcome SmtpTransport::connect()
 SmtpTransport::Result SmtpTransport::send(const QString &from, const QStringList &recipients,
                                           const QByteArray &message, QString *error)
 {
-    if (!curl || !connected) {
+    if (!curl || !connected || cancelled()) {
         if (error)
-            *error = QStringLiteral("Not connected to the mail server");
+            *error = cancelled() ? QStringLiteral("The send was cancelled")
+                                 : QStringLiteral("Not connected to the mail server");
         return Result::Failed;
     }
     // An address with a control character or angle bracket could end the
@@ -171,7 +278,7 @@ SmtpTransport::Result SmtpTransport::send(const QString &from, const QStringList
     curl_easy_setopt(c, CURLOPT_READFUNCTION, readUpload);
     curl_easy_setopt(c, CURLOPT_READDATA, &upload);
     curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(message.size()));
-    const CURLcode code = curl_easy_perform(c);
+    const int code = perform();
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, static_cast<curl_slist *>(nullptr));
     curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
     curl_slist_free_all(list);
@@ -190,13 +297,15 @@ SmtpTransport::Result SmtpTransport::send(const QString &from, const QStringList
     return refused ? Result::Rejected : Result::Failed;
 }
 
+void SmtpTransport::abandon()
+{
+    // With the socket shut, the goodbye fails at once instead of waiting.
+    shutSockets();
+    release();
+}
+
 Outcome SmtpTransport::disconnect()
 {
-    if (curl) {
-        // Cleaning up the handle sends QUIT on an open connection and closes it.
-        curl_easy_cleanup(handle(curl));
-        curl = nullptr;
-    }
-    connected = false;
+    release();
     return Outcome::success();
 }

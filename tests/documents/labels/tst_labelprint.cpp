@@ -10,9 +10,12 @@
 
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <stdexcept>
+
+#include <sys/stat.h>
 
 // "&LABEL PRINT" with the program's own label back end: the shipped label
 // layout, the seven texts from a real store, the label painted into a PDF and
@@ -27,6 +30,9 @@ private slots:
     void eachFaultHasItsMessage();
     void layoutFileFaults_data();
     void layoutFileFaults();
+    void outsideLayoutFiles_data();
+    void outsideLayoutFiles();
+    void printJobCarriesTheLabelSize();
 };
 
 namespace {
@@ -219,6 +225,23 @@ void TestLabelPrint::layoutFileFaults_data()
                                 << "line 4: a is named twice";
     QTest::newRow("unknown option") << head + "size 89 36\ntext a 1 1 10 5 9 italic\n"
                                     << "line 3: unknown option italic";
+    const QString sizeFault = "line 2: size needs a width and a height";
+    const QString textFault = "line 3: text needs a name, x, y, width, height and a font size";
+    QTest::newRow("size not a number") << head + "size nan nan\n" << sizeFault;
+    QTest::newRow("size infinite") << head + "size 89 inf\n" << sizeFault;
+    QTest::newRow("size too small") << head + "size 0 36\n" << sizeFault;
+    QTest::newRow("position not a number") << head + "size 89 36\ntext a nan 1 10 5 9\n"
+                                           << textFault;
+    QTest::newRow("font size not a number") << head + "size 89 36\ntext a 1 1 10 5 NaN\n"
+                                            << textFault;
+    QString many = head + "size 89 36\n";
+    for (int i = 0; i < 50000; ++i)
+        many += QStringLiteral("text o%1 1 1 10 5 9\n").arg(i);
+    QTest::newRow("50,000 objects")
+        << many
+        << QStringLiteral("line %1: a label holds at most %2 text objects")
+               .arg(LabelLayout::MaxObjects + 3)
+               .arg(LabelLayout::MaxObjects);
 }
 
 void TestLabelPrint::layoutFileFaults()
@@ -239,6 +262,88 @@ void TestLabelPrint::layoutFileFaults()
     }
     QVERIFY(!LabelLayout::parse(text, &layout, &why));
     QCOMPARE(why, error);
+}
+
+void TestLabelPrint::outsideLayoutFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("folder") << "folder"
+                            << "the label file is not a regular file";
+    QTest::newRow("pipe") << "pipe"
+                          << "the label file is not a regular file";
+    QTest::newRow("garbage") << "garbage"
+                             << "line 1: not a label layout";
+    QTest::newRow("too large") << "large"
+                               << QStringLiteral("the label file is larger than %1 KB")
+                                      .arg(LabelLayout::MaxFileBytes / 1024);
+}
+
+// Whatever stands at the label file's name, opening it never waits on it,
+// and "&LABEL PRINT" says why it cannot be used.
+void TestLabelPrint::outsideLayoutFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, error);
+    DocumentFixture f;
+    openTables(f);
+    const QString path = f.db.path() + "/customerlbl.lwl";
+    if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == "pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (kind == "garbage") {
+            file.write("\x89garbage ");
+            for (int i = 0; i < 4096; ++i)
+                file.putChar(char(QRandomGenerator::global()->bounded(256)));
+        } else {
+            file.write("QUILLORY LABEL 1\nsize 89 36\n");
+            file.write(QByteArray(LabelLayout::MaxFileBytes, '#'));
+        }
+    }
+    LabelLayout layout;
+    QString why;
+    QVERIFY(!LabelLayout::load(path, &layout, &why));
+    QCOMPARE(why, error);
+
+    PrinterLabelBackend backend(QStringLiteral("PDF"), &LabelPrinting::printDialog);
+    backend.setPdfOutput(f.db.path() + "/label.pdf");
+    SessionState session;
+    session.startDirectory = f.db.path();
+    LabelPrinting::printCurrentInvoiceLabel(&f.db.module(), &backend, session);
+    QCOMPARE(prompt.messages(), QStringList{"Unable to open Label file\r" + error});
+    QVERIFY(!QFile::exists(f.db.path() + "/label.pdf"));
+}
+
+// The platform's print dialog hands back the printer's own default paper for
+// a size the printer does not list; the label keeps its size all the same.
+void TestLabelPrint::printJobCarriesTheLabelSize()
+{
+    DocumentFixture f;
+    openTables(f);
+    installLabel(f.db.path());
+    const QString pdf = f.db.path() + "/label.pdf";
+    PrinterLabelBackend backend(QStringLiteral("PDF"), &LabelPrinting::printDialog);
+    backend.setPdfOutput(pdf);
+    SessionState session;
+    session.startDirectory = f.db.path();
+    prompt.answer(Answer::Yes);
+    QSizeF offered;
+    prompt.handleModal([&](QDialog *d) {
+        QPrinter *printer = static_cast<QPrintDialog *>(d)->printer();
+        offered = printer->pageLayout().pageSize().size(QPageSize::Millimeter);
+        printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                           QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+        return int(QDialog::Accepted);
+    });
+    LabelPrinting::printCurrentInvoiceLabel(&f.db.module(), &backend, session);
+    QCOMPARE(offered, QSizeF(89, 36));
+    QCOMPARE(PdfReadback::pagesText(pdf).size(), 1);
+    const QString size = PdfReadback::info(pdf, "Page size");
+    QVERIFY2(size.startsWith("252") && size.contains("x 102"), qPrintable(size));
 }
 
 QTEST_MAIN(TestLabelPrint)

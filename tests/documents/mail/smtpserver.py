@@ -18,6 +18,17 @@ import sys
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 
+class SlowSMTP(SMTP):
+    """Waits before the last line of every answer (the greeting included)."""
+    delay = 0.0
+
+    async def push(self, status):
+        text = status.decode('ascii', 'replace') if isinstance(status, bytes) else status
+        if self.delay and text[3:4] != '-':
+            await asyncio.sleep(self.delay)
+        await super().push(status)
+
+
 class Handler:
     def __init__(self, args):
         self.args = args
@@ -80,8 +91,11 @@ def main():
     p.add_argument('--silent', action='store_true')
     p.add_argument('--implicit-tls', action='store_true', help='TLS from the first byte')
     p.add_argument('--discard', action='store_true', help='accept messages without keeping them')
+    p.add_argument('--delay', type=float, default=0.0,
+                   help='seconds to wait before each answer')
     args = p.parse_args()
     args.reject = [a.lower() for a in args.reject]
+    SlowSMTP.delay = args.delay
 
     loop = asyncio.new_event_loop()
     asyncio.set_event_loop(loop)
@@ -107,13 +121,13 @@ def main():
         handler = Handler(args)
 
         def factory():
-            return SMTP(handler, hostname='quillory-test', tls_context=tls,
+            return SlowSMTP(handler, hostname='quillory-test', tls_context=tls,
                         require_starttls=False, auth_required=bool(args.user),
                         auth_require_tls=True, authenticator=authenticate,
                         decode_data=False)
         if args.implicit_tls:
             def factory():
-                return SMTP(handler, hostname='quillory-test', require_starttls=False,
+                return SlowSMTP(handler, hostname='quillory-test', require_starttls=False,
                             auth_required=bool(args.user), auth_require_tls=False,
                             authenticator=authenticate, decode_data=False)
         server = loop.run_until_complete(loop.create_server(

@@ -91,6 +91,8 @@ bool SmtpTestServer::start(QString *error)
         args << "--implicit-tls";
     if (!options.keep)
         args << "--discard";
+    if (options.delaySeconds > 0)
+        args << "--delay" << QString::number(options.delaySeconds);
     // Debian's Python, which sees Debian's aiosmtpd.
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start(QStringLiteral("/usr/bin/python3"), args);

@@ -21,10 +21,11 @@ public:
         bool implicitTls = false; // TLS from the first byte instead
         QString user;             // non-empty: a login is required
         QString password;
-        QStringList reject;  // recipients refused with 550
-        int dropAt = 0;      // the n-th message loses its connection at the end of DATA
-        bool silent = false; // accepts connections and never answers
-        bool keep = true;    // false: messages are accepted and thrown away (benchmarks)
+        QStringList reject;      // recipients refused with 550
+        int dropAt = 0;          // the n-th message loses its connection at the end of DATA
+        bool silent = false;     // accepts connections and never answers
+        bool keep = true;        // false: messages are accepted and thrown away (benchmarks)
+        double delaySeconds = 0; // waited before every answer, the greeting included
     };
 
     struct Received

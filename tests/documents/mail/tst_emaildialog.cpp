@@ -8,13 +8,17 @@
 #include "ui/scriptedprompt.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using Switches = std::array<bool, 8>;
 
@@ -33,6 +37,12 @@ private slots:
     void sendReachesEveryAddressAndMarksDelivered();
     void rejectedRecipientKeepsTheWindowOpen();
     void loadSaveAndClear();
+    void cancelEndsTheSendAndKeepsTheWindow();
+    void cancelWhileThePasswordIsAwaited();
+    void messageTextsInEitherEncoding_data();
+    void messageTextsInEitherEncoding();
+    void outsideTextFiles_data();
+    void outsideTextFiles();
 };
 
 namespace {
@@ -450,6 +460,230 @@ void TestEmailDialog::loadSaveAndClear()
     QTest::mouseClick(dialog.findChild<QPushButton *>("btnClear"), Qt::LeftButton);
     QVERIFY(message->toPlainText().isEmpty());
     QCOMPARE(subject->text(), QStringLiteral("My subject"));
+}
+
+void TestEmailDialog::cancelEndsTheSendAndKeepsTheWindow()
+{
+    DocumentFixture f;
+    addAddresses(f);
+    writeDocuments(f);
+    SmtpTestServer::Options o = loginServer();
+    o.delaySeconds = 0.6; // each answer slow: the three messages would take many seconds
+    SmtpTestServer server(o);
+    QVERIFY(server.start());
+    useServer(f, server.port());
+
+    SessionState session;
+    session.startDirectory = f.db.path();
+    session.invoiceStatusSwitches = filter(1);
+    EmailDialog dialog;
+    givePassword(dialog);
+    dialog.setConnectionKindSource({});
+    QStringList log;
+    bool firstSent = false, ended = false, buttonsBack = false, cancelOff = false;
+    qint64 afterCancel = -1;
+    prompt.handleModal([&](QDialog *d) {
+        d->show();
+        d->findChild<QPlainTextEdit *>("mMessage")->setPlainText("Hello");
+        auto *cancel = d->findChild<QPushButton *>("btnCancelSend");
+        if (cancel->isEnabled())
+            return d->result(); // only a send can be cancelled
+        QSignalSpy finished(d, SIGNAL(sendFinished(bool)));
+        QTest::mouseClick(d->findChild<QPushButton *>("btnSendEmail"), Qt::LeftButton);
+        firstSent = QTest::qWaitFor(
+            [&] { return logLines(d).contains("email 1 sent to jane@acme.test"); }, 20000);
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        ended = finished.wait(5000);
+        afterCancel = clock.elapsed();
+        log = logLines(d);
+        buttonsBack = d->findChild<QPushButton *>("btnSendEmail")->isEnabled() &&
+                      d->findChild<QPushButton *>("btnClose")->isEnabled();
+        cancelOff = !cancel->isEnabled();
+        d->hide();
+        return d->result();
+    });
+    QCOMPARE(dialog.emailCurrentInvoice(&f.db.module(), session), int(QDialog::Rejected));
+    QVERIFY(firstSent);
+    QVERIFY(ended);
+    QVERIFY2(afterCancel < 1000, qPrintable(QString::number(afterCancel)));
+    QVERIFY(buttonsBack);
+    QVERIFY(cancelOff);
+    QCOMPARE(log.mid(log.size() - 2), QStringList({"** SEND CANCELLED **", "aborted sending"}));
+    QVERIFY(!log.contains("email 2 sent to bookings@acme.test"));
+    QCOMPARE(recipientsOf(&dialog).size(), 3);
+    QCOMPARE(server.messages().size(), 1);
+    QCOMPARE(f.db.scalar("SELECT InvDeliveredYN FROM invoices").toInt(), 0);
+}
+
+// The secret store has not handed the password over yet: CANCEL SEND ends the
+// send at once, and a password that comes later starts nothing.
+void TestEmailDialog::cancelWhileThePasswordIsAwaited()
+{
+    DocumentFixture f;
+    addAddresses(f);
+    writeDocuments(f);
+    SmtpTestServer server(loginServer());
+    QVERIFY(server.start());
+    useServer(f, server.port());
+
+    SessionState session;
+    session.startDirectory = f.db.path();
+    session.invoiceStatusSwitches = filter(1);
+    EmailDialog dialog;
+    std::function<void(const QString &)> later;
+    dialog.setPasswordSource(
+        [&later](QObject *, std::function<void(const QString &)> done) { later = done; });
+    dialog.setConnectionKindSource({});
+    QStringList log;
+    bool ended = false, buttonsBack = false;
+    prompt.handleModal([&](QDialog *d) {
+        d->show();
+        d->findChild<QPlainTextEdit *>("mMessage")->setPlainText("Hello");
+        QSignalSpy finished(d, SIGNAL(sendFinished(bool)));
+        QTest::mouseClick(d->findChild<QPushButton *>("btnSendEmail"), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton *>("btnCancelSend"), Qt::LeftButton);
+        ended = finished.size() == 1;
+        if (later)
+            later(QStringLiteral("s3cret"));
+        QTest::qWait(300);
+        log = logLines(d);
+        buttonsBack = d->findChild<QPushButton *>("btnSendEmail")->isEnabled() &&
+                      d->findChild<QPushButton *>("btnClose")->isEnabled();
+        d->hide();
+        return d->result();
+    });
+    QCOMPARE(dialog.emailCurrentInvoice(&f.db.module(), session), int(QDialog::Rejected));
+    QVERIFY(ended);
+    QVERIFY(buttonsBack);
+    QCOMPARE(log, QStringList({"** SEND CANCELLED **", "aborted sending"}));
+    QCOMPARE(server.messages().size(), 0);
+    QCOMPARE(f.db.scalar("SELECT InvDeliveredYN FROM invoices").toInt(), 0);
+}
+
+void TestEmailDialog::messageTextsInEitherEncoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // "Invoice €" / "Dear “José”, it’s 20 € – thanks…"
+    const QString subject = QString::fromUtf8("Invoice \xe2\x82\xac");
+    const QString line = QString::fromUtf8("Dear \xe2\x80\x9cJos\xc3\xa9\xe2\x80\x9d, it"
+                                           "\xe2\x80\x99s 20 \xe2\x82\xac \xe2\x80\x93 "
+                                           "thanks\xe2\x80\xa6");
+    QTest::newRow("UTF-8") << (subject + "\r\n" + line + "\r\n").toUtf8();
+    QTest::newRow("UTF-8 with a byte order mark")
+        << "\xef\xbb\xbf" + (subject + "\n" + line + "\n").toUtf8();
+    QTest::newRow("Windows code page")
+        << QByteArray("Invoice \x80\r\nDear \x93Jos\xe9\x94, it\x92s 20 \x80 \x96 thanks\x85\r\n");
+}
+
+// A message text saved in UTF-8 or in the Windows code page reads the same,
+// when the window opens and through LOAD FILE.
+void TestEmailDialog::messageTextsInEitherEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    const QString subject = QString::fromUtf8("Invoice \xe2\x82\xac");
+    const QString line = QString::fromUtf8("Dear \xe2\x80\x9cJos\xc3\xa9\xe2\x80\x9d, it"
+                                           "\xe2\x80\x99s 20 \xe2\x82\xac \xe2\x80\x93 "
+                                           "thanks\xe2\x80\xa6");
+    DocumentFixture f;
+    addAddresses(f);
+    writeDocuments(f);
+    writeText(f.db.path() + "/text files/email_invoice_standard_message.txt", bytes);
+
+    SessionState session;
+    session.startDirectory = f.db.path();
+    session.invoiceStatusSwitches = filter(1);
+    EmailDialog dialog;
+    QString openedSubject, openedMessage, loadedSubject, loadedMessage;
+    prompt.handleModal([&](QDialog *d) {
+        openedSubject = d->findChild<QLineEdit *>("eSubject")->text();
+        openedMessage = d->findChild<QPlainTextEdit *>("mMessage")->toPlainText();
+        d->findChild<QPlainTextEdit *>("mMessage")->clear();
+        prompt.chooseFile(f.db.path() + "/text files/email_invoice_standard_message.txt");
+        QTest::mouseClick(d->findChild<QPushButton *>("btnLoadFile"), Qt::LeftButton);
+        loadedSubject = d->findChild<QLineEdit *>("eSubject")->text();
+        loadedMessage = d->findChild<QPlainTextEdit *>("mMessage")->toPlainText();
+        return int(QDialog::Rejected);
+    });
+    dialog.emailCurrentInvoice(&f.db.module(), session);
+    QVERIFY(prompt.messages().isEmpty());
+    QCOMPARE(openedSubject, subject);
+    QCOMPARE(openedMessage, line);
+    QCOMPARE(loadedSubject, subject);
+    QCOMPARE(loadedMessage, subject + "\n" + line + "\n");
+}
+
+void TestEmailDialog::outsideTextFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("openingMessage"); // shown as the window opens; empty: none
+    QTest::addColumn<QString>("loadMessage");    // shown by LOAD FILE; empty: none
+
+    const QString problem = "There was a problem while opening the email text file\r";
+    const QString notText = "It is a folder, a pipe or a device, not a text file.";
+    const QString tooLarge = "It is larger than 1 MB, far more than a message text.";
+    QTest::newRow("folder") << "folder"
+                            << "" << problem + notText;
+    QTest::newRow("pipe") << "pipe"
+                          << "" << problem + notText;
+    QTest::newRow("garbage") << "garbage"
+                             << ""
+                             << "";
+    QTest::newRow("too large") << "large"
+                               << "The message text file %1 was not loaded.\r" + tooLarge
+                               << problem + tooLarge;
+}
+
+// Whatever stands at a message text's name, opening the window and LOAD FILE
+// never wait on it, and a file too large to be a message is not read.
+void TestEmailDialog::outsideTextFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, openingMessage);
+    QFETCH(QString, loadMessage);
+    DocumentFixture f;
+    addAddresses(f);
+    writeDocuments(f);
+    const QString path = f.db.path() + "/text files/email_invoice_standard_message.txt";
+    QDir().mkpath(f.db.path() + "/text files");
+    if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == "pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == "garbage") {
+        QByteArray bytes;
+        for (int i = 0; i < 4096; ++i)
+            bytes += char(QRandomGenerator::global()->bounded(256));
+        writeText(path, bytes);
+    } else {
+        writeText(path, "Subject\n" + QByteArray(2 * 1024 * 1024, 'x') + "\n");
+    }
+
+    SessionState session;
+    session.startDirectory = f.db.path();
+    session.invoiceStatusSwitches = filter(1);
+    EmailDialog dialog;
+    QStringList atOpening;
+    QString loadedMessage;
+    prompt.handleModal([&](QDialog *d) {
+        atOpening = prompt.messages();
+        d->findChild<QPlainTextEdit *>("mMessage")->setPlainText("typed");
+        prompt.chooseFile(path);
+        QTest::mouseClick(d->findChild<QPushButton *>("btnLoadFile"), Qt::LeftButton);
+        loadedMessage = d->findChild<QPlainTextEdit *>("mMessage")->toPlainText();
+        return int(QDialog::Rejected);
+    });
+    dialog.emailCurrentInvoice(&f.db.module(), session);
+    QCOMPARE(atOpening, openingMessage.isEmpty()
+                            ? QStringList()
+                            : QStringList{openingMessage.arg(QDir::toNativeSeparators(path))});
+    const QStringList afterLoad = prompt.messages().mid(atOpening.size());
+    QCOMPARE(afterLoad, loadMessage.isEmpty() ? QStringList() : QStringList{loadMessage});
+    if (loadMessage.isEmpty())
+        QVERIFY(!loadedMessage.isEmpty() && loadedMessage != "typed");
+    else
+        QCOMPARE(loadedMessage, QStringLiteral("typed"));
 }
 
 QTEST_MAIN(TestEmailDialog)

@@ -1,10 +1,16 @@
+#include "documents/mail/mailmessage.h"
 #include "documents/mail/mailsend.h"
 #include "smtptestserver.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
+#include <ctime>
+#include <thread>
 
 // The send steps and the transport against a real SMTP server on loopback with
 // STARTTLS and a login; each received message is read back whole.
@@ -21,6 +27,13 @@ private slots:
     void textSurvivesTheTrip();
     void checksBeforeConnecting_data();
     void checksBeforeConnecting();
+    void cancelEndsTheSendAtOnce_data();
+    void cancelEndsTheSendAtOnce();
+    void eachMessageHasATimeLimit();
+    void addressesTravelInAscii_data();
+    void addressesTravelInAscii();
+    void dateHeaderInEveryZone_data();
+    void dateHeaderInEveryZone();
 
 private:
     QTemporaryDir dir;
@@ -278,6 +291,10 @@ void TestMailTransport::textSurvivesTheTrip_data()
                              "\xe2\x82\xac 120,00 \xf0\x9f\x8e\xb9 avec un sujet assez long pour "
                              "\xc3\xaatre pli\xc3\xa9")
         << QString::fromUtf8("Ch\xc3\xa8re cliente,\nle montant est de 120,00 \xe2\x82\xac.\n");
+    const QString longWord =
+        QStringLiteral("Invoice ") + QString(2000, QLatin1Char('x')) + QStringLiteral(" end");
+    QTest::newRow("a word longer than a line") << longWord << "Hello\n"
+                                               << "inv.pdf" << longWord << "Hello\n";
     QTest::newRow("dots, bare line ends and long lines")
         << "Dots"
         << ".\n..leading\r.\r\nend = done \n" + QString(300, QLatin1Char('x')) << "inv.pdf"
@@ -364,6 +381,193 @@ void TestMailTransport::checksBeforeConnecting()
     log = run(r, &result);
     QVERIFY2(result.delivered(), qPrintable(log.join('\n')));
     QCOMPARE(server.messages().size(), 1);
+}
+
+void TestMailTransport::cancelEndsTheSendAtOnce_data()
+{
+    QTest::addColumn<QString>("cancelAfter"); // the log line the cancel follows
+    QTest::addColumn<int>("received");        // messages the server accepted first
+    QTest::newRow("while connecting") << "trying to connect..." << 0;
+    QTest::newRow("while the second message goes") << "email 1 sent to jane@acme.test" << 1;
+}
+
+// A server that takes its time over every answer: the send would run for many
+// seconds, and cancelling ends it within about one.
+void TestMailTransport::cancelEndsTheSendAtOnce()
+{
+    QFETCH(QString, cancelAfter);
+    QFETCH(int, received);
+    SmtpTestServer::Options o = loginServer();
+    o.delaySeconds = 0.6;
+    SmtpTestServer server(o);
+    QString error;
+    QVERIFY2(server.start(&error), qPrintable(error));
+    MailSendRequest r =
+        request(server.port(), {"jane@acme.test", "bookings@acme.test", "accounts@acme.test"}, pdf);
+    r.server.connectTimeoutMs = 30000; // the greeting, TLS and login included
+    r.server.responseTimeoutMs = 30000;
+
+    std::atomic<bool> cancel = false;
+    std::thread canceller;
+    std::atomic<qint64> cancelledAt = -1;
+    QElapsedTimer clock;
+    clock.start();
+    QStringList log;
+    const MailSendResult result = MailSend::run(
+        r,
+        [&](const QString &line) {
+            log << line;
+            if (line == cancelAfter && !canceller.joinable())
+                canceller = std::thread([&] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+                    cancelledAt = clock.elapsed();
+                    cancel = true;
+                });
+        },
+        &cancel);
+    const qint64 ended = clock.elapsed();
+    if (canceller.joinable())
+        canceller.join();
+
+    QVERIFY2(cancelledAt >= 0, qPrintable(log.join("\n") + "\n" + result.failure));
+    QVERIFY2(ended - cancelledAt < 1000,
+             qPrintable(
+                 QStringLiteral("the send ended %1 ms after the cancel").arg(ended - cancelledAt)));
+    QVERIFY(result.cancelled);
+    QVERIFY(!result.delivered());
+    QCOMPARE(log.mid(log.size() - 2), QStringList({"** SEND CANCELLED **", "aborted sending"}));
+    QCOMPARE(result.sent, received);
+    QCOMPARE(server.messages().size(), received);
+}
+
+void TestMailTransport::eachMessageHasATimeLimit()
+{
+    // Every answer within its own limit, but connecting takes longer than
+    // one message may.
+    SmtpTestServer::Options o = loginServer();
+    o.delaySeconds = 0.8;
+    SmtpTestServer server(o);
+    QVERIFY(server.start());
+    MailSendRequest r = request(server.port(), {"jane@acme.test"}, pdf);
+    r.server.connectTimeoutMs = 30000;
+    r.server.responseTimeoutMs = 5000;
+    r.server.messageTimeoutMs = 2000;
+    MailSendResult result;
+    const QStringList log = run(r, &result);
+    QCOMPARE(log, opening(server.port()) + QStringList{"abort connecting"});
+    QVERIFY2(result.failure.contains("Timeout", Qt::CaseInsensitive), qPrintable(result.failure));
+    QVERIFY(!result.delivered());
+    QCOMPARE(server.messages().size(), 0);
+}
+
+void TestMailTransport::addressesTravelInAscii_data()
+{
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("wireTo");   // the envelope and To; empty: refused
+    QTest::addColumn<QString>("wireFrom"); // the envelope and From
+    QTest::addColumn<QString>("refusal");  // the log's last line when refused
+
+    QTest::newRow("plain") << "jane@acme.test"
+                           << "office@harbour.test"
+                           << "jane@acme.test"
+                           << "office@harbour.test"
+                           << "";
+    QTest::newRow("domain in another script")
+        << QString::fromUtf8("jane@caf\xc3\xa9.test") << "office@harbour.test"
+        << "jane@xn--caf-dma.test"
+        << "office@harbour.test"
+        << "";
+    QTest::newRow("sender's domain in another script")
+        << "jane@acme.test" << QString::fromUtf8("office@h\xc3\xa1rbour.test") << "jane@acme.test"
+        << "office@xn--hrbour-pta.test"
+        << "";
+    QTest::newRow("name in another script")
+        << QString::fromUtf8("jos\xc3\xa9@acme.test") << "office@harbour.test"
+        << ""
+        << ""
+        << QString::fromUtf8("The address jos\xc3\xa9@acme.test cannot be used: only the part "
+                             "after the @ may hold letters outside A-Z");
+    QTest::newRow("sender's name in another script")
+        << "jane@acme.test" << QString::fromUtf8("b\xc3\xbcro@harbour.test") << ""
+        << ""
+        << QString::fromUtf8("The address b\xc3\xbcro@harbour.test cannot be used: only the part "
+                             "after the @ may hold letters outside A-Z");
+}
+
+void TestMailTransport::addressesTravelInAscii()
+{
+    QFETCH(QString, to);
+    QFETCH(QString, from);
+    QFETCH(QString, wireTo);
+    QFETCH(QString, wireFrom);
+    QFETCH(QString, refusal);
+    SmtpTestServer server(loginServer());
+    QVERIFY(server.start());
+    MailSendRequest r = request(server.port(), {to}, pdf);
+    r.fromAddress = from;
+    MailSendResult result;
+    const QStringList log = run(r, &result);
+    if (wireTo.isEmpty()) {
+        QCOMPARE(log, QStringList{refusal});
+        QCOMPARE(result.failure, refusal);
+        QVERIFY(!result.delivered());
+        QCOMPARE(server.messages().size(), 0);
+        return;
+    }
+    QVERIFY2(result.delivered(), qPrintable(log.join('\n')));
+    QVERIFY(log.contains("email 1 sent to " + to));
+    const auto received = server.messages();
+    QCOMPARE(received.size(), 1);
+    const SmtpTestServer::Received &m = received.first();
+    QCOMPARE(m.recipients, QStringList({wireTo, "accounts@harbour.test"}));
+    QCOMPARE(m.mailFrom, wireFrom);
+    QCOMPARE(m.header("To"), wireTo);
+    QCOMPARE(m.header("From"), wireFrom);
+    QVERIFY(m.header("Message-ID").endsWith(wireFrom.section('@', 1) + '>'));
+    for (const char c : m.raw)
+        QVERIFY(static_cast<unsigned char>(c) < 128);
+}
+
+void TestMailTransport::dateHeaderInEveryZone_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QByteArray>("header");
+    QTest::newRow("London") << QByteArray("Europe/London") << QDate(2026, 12, 14)
+                            << QByteArray("Mon, 14 Dec 2026 00:00:00 +0000");
+    QTest::newRow("London, summer") << QByteArray("Europe/London") << QDate(2026, 7, 1)
+                                    << QByteArray("Wed, 01 Jul 2026 00:00:00 +0100");
+    QTest::newRow("half hours") << QByteArray("Asia/Kolkata") << QDate(2026, 12, 14)
+                                << QByteArray("Mon, 14 Dec 2026 00:00:00 +0530");
+    QTest::newRow("west, half hours") << QByteArray("America/St_Johns") << QDate(2026, 12, 14)
+                                      << QByteArray("Mon, 14 Dec 2026 00:00:00 -0330");
+    // The clocks go from 23:59:59 straight to 01:00: the day starts at 01:00.
+    QTest::newRow("no midnight, Santiago") << QByteArray("America/Santiago") << QDate(2026, 9, 6)
+                                           << QByteArray("Sun, 06 Sep 2026 01:00:00 -0300");
+    QTest::newRow("no midnight, Beirut") << QByteArray("Asia/Beirut") << QDate(2026, 3, 29)
+                                         << QByteArray("Sun, 29 Mar 2026 01:00:00 +0300");
+    QTest::newRow("no midnight, Havana") << QByteArray("America/Havana") << QDate(2026, 3, 8)
+                                         << QByteArray("Sun, 08 Mar 2026 01:00:00 -0400");
+}
+
+void TestMailTransport::dateHeaderInEveryZone()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDate, day);
+    QFETCH(QByteArray, header);
+    const QByteArray before = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    auto restore = qScopeGuard([&] {
+        if (hadZone)
+            qputenv("TZ", before);
+        else
+            qunsetenv("TZ");
+        tzset();
+    });
+    qputenv("TZ", zone);
+    tzset();
+    QCOMPARE(MailComposer::dateHeader(day), header);
 }
 
 QTEST_GUILESS_MAIN(TestMailTransport)
