@@ -71,9 +71,14 @@ has() {
   done
 }
 
-# The Debian package, unpacked as dpkg would place it.
+# The Debian package, unpacked as dpkg would place it. It depends on what the
+# program loads at run time, the documents' font family included.
 root=$scratch/deb-root
 dpkg-deb -x "$deb" "$root"
+for needed in libqt6sql6-sqlite qt6-qpa-plugins fonts-dejavu-core; do
+  dpkg-deb -f "$deb" Depends | tr ',' '\n' | grep -qw "$needed" ||
+    fail "the package does not depend on $needed"
+done
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml >/dev/null ||
   fail "appstreamcli rejects the metainfo file"
 [ "$("$root/usr/bin/quillory" --version)" = "quillory $version" ] || fail "--version is not $version"

@@ -12,7 +12,7 @@ packages=(
   libbenchmark-dev libgtest-dev
   poppler-utils python3-aiosmtpd openssl
   cups cups-client cups-bsd printer-driver-cups-pdf
-  xdg-utils sqlite3
+  xdg-utils sqlite3 fonts-dejavu-core
   libsqlite3-dev
   dpkg-dev appstream lintian file
 )

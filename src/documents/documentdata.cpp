@@ -61,4 +61,13 @@ QString money(Money amount, int width)
     return amount.formatted(width);
 }
 
+QStringList addressLines(const QStringList &lines)
+{
+    QStringList kept;
+    for (const QString &line : lines)
+        if (!line.trimmed().isEmpty())
+            kept << line;
+    return kept;
+}
+
 } // namespace DocumentText

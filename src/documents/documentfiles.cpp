@@ -3,7 +3,6 @@
 #include "documents/report/reportrenderer.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace DocumentFiles {
@@ -53,17 +52,13 @@ Outcome creditNotePath(const QString &startDirectory, const QString &invoiceNumb
 
 Outcome write(const ReportLayout &layout, const QString &path)
 {
-    if (QFile::exists(path) && !QFile::remove(path))
-        return Outcome::failure(QStringLiteral("Unable to replace the file %1").arg(path));
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return Outcome::failure(QStringLiteral("Unable to create the folder %1").arg(folder));
     const PreparedReport report = prepareReport(layout);
     QString error;
-    if (!ReportRenderer::writePdf(report, path, &error)) {
-        QFile::remove(path);
+    if (!ReportRenderer::writePdf(report, path, &error))
         return Outcome::failure(error);
-    }
     return Outcome::success();
 }
 

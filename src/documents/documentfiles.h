@@ -15,8 +15,9 @@ namespace DocumentFiles {
 Outcome invoicePath(const QString &startDirectory, const QString &invoiceNumber, QString *path);
 Outcome creditNotePath(const QString &startDirectory, const QString &invoiceNumber, QString *path);
 
-// Deletes the old file, lays the document out and writes every page. The
-// folder is created when missing. A failure leaves no file behind.
+// Lays the document out and writes every page beside the old file, which the
+// new one replaces in one rename. The folder is created when missing. A
+// failure leaves the old file as it was (or none when there was none).
 Outcome write(const ReportLayout &layout, const QString &path);
 
 } // namespace DocumentFiles

@@ -21,10 +21,11 @@ ReportBand businessHeader(const BusinessDetails &business, const QStringList &he
         band.add(ReportElement::picture(QRectF(0, 0, 45, 45), business.logo));
     band.add(ReportElement::label(QRectF(50, 0, 90, 10), business.companyName, typeface(16, true),
                                   Qt::AlignLeft | Qt::AlignTop));
-    const QString address[] = {business.address1, business.address2, business.address3,
-                               business.postCode};
-    for (int i = 0; i < 4; ++i)
-        band.add(ReportElement::label(QRectF(50, 12 + i * 5.5, 90, 5.5), address[i], typeface(10)));
+    const QStringList address = DocumentText::addressLines(
+        {business.address1, business.address2, business.address3, business.postCode});
+    for (qsizetype i = 0; i < address.size(); ++i)
+        band.add(ReportElement::label(QRectF(50, 12 + qreal(i) * 5.5, 90, 5.5), address.at(i),
+                                      typeface(10)));
 
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     qreal y = 0;
@@ -67,9 +68,11 @@ void addCustomer(ReportBand &band, qreal top, const CustomerDetails &c)
     band.add(ReportElement::label(QRectF(0, top, 95, 6), c.businessName, typeface(11, true)));
     band.add(ReportElement::label(QRectF(0, top + 7, 20, 5), QStringLiteral("Address:"),
                                   typeface(9, true)));
-    const QString address[] = {c.address1, c.address2, c.address3, c.postCode};
-    for (int i = 0; i < 4; ++i)
-        band.add(ReportElement::label(QRectF(20, top + 7 + i * 5, 75, 5), address[i], typeface(9)));
+    const QStringList address =
+        DocumentText::addressLines({c.address1, c.address2, c.address3, c.postCode});
+    for (qsizetype i = 0; i < address.size(); ++i)
+        band.add(ReportElement::label(QRectF(20, top + 7 + qreal(i) * 5, 75, 5), address.at(i),
+                                      typeface(9)));
     band.add(ReportElement::label(QRectF(0, top + 29, 34, 5), QStringLiteral("Customer Contact:"),
                                   typeface(9, true)));
     band.add(ReportElement::label(QRectF(35, top + 29, 60, 5), c.contact(), typeface(9)));

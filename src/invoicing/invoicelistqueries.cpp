@@ -35,10 +35,12 @@ const QString NotPaid = QStringLiteral("\"InvPaidYN\" IS NOT 1");
 const QString NotLate = QStringLiteral("\"InvLatePaidYN\" IS NOT 1");
 
 // The first day that is not earlier than now: a date is earlier than now from
-// its first moment on, so today counts unless now is exactly midnight.
+// its first moment on (midnight, or later on a day whose clocks go forward at
+// midnight), so today counts unless now is exactly that moment.
 QDate firstDayNotBefore(const QDateTime &now)
 {
-    return now.time() > QTime(0, 0) ? now.date().addDays(1) : now.date();
+    const QDate today = now.date();
+    return now > InvoiceRules::firstMoment(today, now) ? today.addDays(1) : today;
 }
 
 QVariant dateText(const QDate &date)

@@ -3,6 +3,7 @@
 #include "data/clock.h"
 
 #include <QRegularExpression>
+#include <QTimeZone>
 
 #include <cstdlib>
 
@@ -100,12 +101,18 @@ QDate dueDate(const QDate &invoiceDate, int paymentTermDays)
     return invoiceDate.addDays(paymentTermDays);
 }
 
+QDateTime firstMoment(const QDate &date, const QDateTime &now)
+{
+    return now.timeSpec() == Qt::TimeZone ? date.startOfDay(now.timeZone())
+                                          : date.startOfDay(now.timeSpec(), now.offsetFromUtc());
+}
+
 namespace {
 
 // Dates are whole days: a date is "earlier than now" from its first moment.
 bool startsBefore(const QDate &date, const QDateTime &now)
 {
-    return date.isValid() && QDateTime(date, QTime(0, 0)) < now;
+    return date.isValid() && firstMoment(date, now) < now;
 }
 
 } // namespace

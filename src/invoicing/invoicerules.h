@@ -72,6 +72,10 @@ enum class Status
     Credited
 };
 
+// The first moment of a date in the time of now: midnight, or the moment the
+// clocks reach on a day whose clocks go forward at midnight.
+QDateTime firstMoment(const QDate &date, const QDateTime &now);
+
 // overdueTermDays: the settings' "Overdue Term:" (InvoiceTerms2).
 bool hasStatus(const InvoiceRecord &invoice, Status status, int overdueTermDays,
                const QDateTime &now);

@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
 #include <QTextDocument>
 
 namespace InvoiceSettings {
@@ -54,27 +56,111 @@ Outcome save(Table &settings, const InvoiceSettingsInput &in)
     return Outcome::success();
 }
 
+namespace {
+
+const QString SaveFailed = QStringLiteral("There was a problem while saving the file");
+const QString OpenFailed = QStringLiteral("There was a problem while opening the file");
+
+bool htmlSuffix(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("html") || suffix == QLatin1String("htm");
+}
+
+// Text as a word processor or an editor leaves it: no NUL and no control
+// characters besides tab, line and page breaks.
+bool isText(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') &&
+            c != QLatin1Char('\r') && c != QLatin1Char('\f'))
+            return false;
+    return true;
+}
+
+QString decoded(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder windows("windows-1252");
+    if (windows.isValid()) {
+        text = windows.decode(bytes);
+        if (!windows.hasError())
+            return text;
+    }
+    return QString::fromLatin1(bytes);
+}
+
+} // namespace
+
+QString termsOpenFilter()
+{
+    return QStringLiteral("Rich Text (HTML) or Text Files (*.html *.htm *.txt)");
+}
+
+QString termsSaveFilter()
+{
+    return QStringLiteral("Rich Text (HTML) Files (*.html *.htm);;Text Files (*.txt)");
+}
+
+QString termsSavePath(const QString &chosen)
+{
+    if (chosen.isEmpty() || !QFileInfo(chosen).suffix().isEmpty())
+        return chosen;
+    return chosen + QStringLiteral(".html");
+}
+
+QString rtfRefusedMessage()
+{
+    return QStringLiteral("The file is in Rich Text Format (RTF), which cannot be loaded here.\r"
+                          "Save it as HTML (web page) or as plain text and load that file.");
+}
+
 Outcome saveTermsFile(const QString &path, const QString &richText)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(richText.toUtf8()) < 0 || !file.flush())
-        return Outcome::failure(QStringLiteral("There was a problem while saving the file"));
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile())
+        return Outcome::failure(SaveFailed);
+    QByteArray content;
+    if (target.suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0) {
+        QTextDocument document;
+        document.setHtml(richText);
+        content = document.toPlainText().toUtf8();
+    } else {
+        content = richText.toUtf8();
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
+        !file.flush() || !file.commit())
+        return Outcome::failure(SaveFailed);
     return Outcome::success();
 }
 
 Outcome loadTermsFile(const QString &path, QString *text, bool *richText)
 {
-    if (!QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    if (!info.exists())
         return Outcome::failure(QStringLiteral("Unable to locate the specified file"));
+    // A folder, a pipe or a device is never opened.
+    if (!info.isFile())
+        return Outcome::failure(OpenFailed);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Outcome::failure(QStringLiteral("There was a problem while opening the file"));
-    const QString content = QString::fromUtf8(file.readAll());
+        return Outcome::failure(OpenFailed);
+    const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return Outcome::failure(QStringLiteral("There was a problem while opening the file"));
+        return Outcome::failure(OpenFailed);
+    QString content = decoded(bytes);
+    if (content.startsWith(QChar(0xFEFF)))
+        content.remove(0, 1);
+    if (content.trimmed().startsWith(QLatin1String("{\\rtf")))
+        return Outcome::failure(rtfRefusedMessage());
+    if (!isText(content))
+        return Outcome::failure(OpenFailed);
     *text = content;
-    *richText = Qt::mightBeRichText(content);
+    *richText = htmlSuffix(path) || Qt::mightBeRichText(content);
     return Outcome::success();
 }
 

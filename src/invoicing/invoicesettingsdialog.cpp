@@ -10,9 +10,9 @@
 #include <QEvent>
 
 namespace {
-FileRequest termsFileRequest(const QString &title, const QString &directory)
+FileRequest termsFileRequest(const QString &title, const QString &directory, const QString &filter)
 {
-    return {title, directory.trimmed(), QStringLiteral("Text Files (*.txt)"), QString()};
+    return {title, directory.trimmed(), filter, QString()};
 }
 } // namespace
 
@@ -82,8 +82,8 @@ InvoiceSettingsInput InvoiceSettingsDialog::input() const
 
 void InvoiceSettingsDialog::btnloadbodyClick()
 {
-    const QString path = Prompts::current().openFileName(
-        termsFileRequest(QStringLiteral("Select Text File"), startDir));
+    const QString path = Prompts::current().openFileName(termsFileRequest(
+        QStringLiteral("Select Text File"), startDir, InvoiceSettings::termsOpenFilter()));
     if (path.isEmpty())
         return;
     QString text;
@@ -102,12 +102,11 @@ void InvoiceSettingsDialog::btnloadbodyClick()
 
 void InvoiceSettingsDialog::btnsavebodyClick()
 {
-    QString path = Prompts::current().saveFileName(
-        termsFileRequest(QStringLiteral("Save Text File"), startDir));
+    const QString path =
+        InvoiceSettings::termsSavePath(Prompts::current().saveFileName(termsFileRequest(
+            QStringLiteral("Save Text File"), startDir, InvoiceSettings::termsSaveFilter())));
     if (path.isEmpty())
         return;
-    if (!path.contains(QLatin1Char('.')))
-        path += QStringLiteral(".txt");
     const Outcome saved = InvoiceSettings::saveTermsFile(path, ui->dbreTermsLong->toHtml());
     if (!saved)
         Prompts::error(saved.message());

@@ -7,6 +7,7 @@
 #include "invoicing/invoicelistqueries.h"
 #include "invoicing/invoicerecord.h"
 #include "invoicing/invoicerules.h"
+#include "localzone.h"
 #include "testdatabase.h"
 
 #include <QSet>
@@ -43,6 +44,8 @@ private slots:
 
     void filtersMatchTheStatusTests_data();
     void filtersMatchTheStatusTests();
+    void filtersMatchOnADayWithoutMidnight_data();
+    void filtersMatchOnADayWithoutMidnight();
     void filtersReadTheirPartialIndex_data();
     void filtersReadTheirPartialIndex();
     void switchesLegendsAndStatuses();
@@ -154,6 +157,60 @@ void TestInvoiceListQueries::filtersMatchTheStatusTests()
                 expected.insert(record.id);
         }
         const SqlFilter filter = InvoiceListQueries::statusFilter(status, now, overdueTerm);
+        QVERIFY(filter.error.isEmpty());
+        QCOMPARE(selected(filter), expected);
+    }
+}
+
+void TestInvoiceListQueries::filtersMatchOnADayWithoutMidnight_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDate>("day"); // its clocks go from 00:00 straight to 01:00
+    QTest::addColumn<int>("daysBefore");
+    QTest::addColumn<QTime>("time"); // now: this time on the day, or so many days before
+
+    for (const auto &[zone, day] : {std::pair{"America/Santiago", QDate(2026, 9, 6)},
+                                    std::pair{"America/Sao_Paulo", QDate(2018, 11, 4)}}) {
+        const QByteArray z(zone);
+        QTest::addRow("%s, the evening before", zone) << z << day << 1 << QTime(23, 59, 59);
+        QTest::addRow("%s, the first moment", zone) << z << day << 0 << QTime(1, 0);
+        QTest::addRow("%s, a second on", zone) << z << day << 0 << QTime(1, 0, 1);
+        QTest::addRow("%s, the evening", zone) << z << day << 0 << QTime(20, 0);
+    }
+}
+
+// The filters and the record's status tests agree on a day without midnight.
+void TestInvoiceListQueries::filtersMatchOnADayWithoutMidnight()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDate, day);
+    QFETCH(int, daysBefore);
+    QFETCH(QTime, time);
+    const LocalZone local(zone);
+    const QDateTime now(day.addDays(-daysBefore), time);
+    QVERIFY(now.isValid());
+    auto on = [&day](int offset) {
+        return day.addDays(offset).toString(Qt::ISODate);
+    };
+    for (int offset : {-1, 0, 1, 6, 7, 8})
+        addInvoice(QStringLiteral("due %1").arg(offset), {{"InvOverdueDate", on(offset)}});
+    for (int offset : {-14, -13, -12})
+        addInvoice(
+            QStringLiteral("reminded %1").arg(offset),
+            {{"InvOverdueDate", on(-30)}, {"InvReminderYN", 1}, {"InvReminderDate", on(offset)}});
+
+    DataModule data(db->dataDirectory());
+    Table *invoices = data.invoices();
+    QVERIFY(invoices->open());
+    QCOMPARE(invoices->recordCount(), 9);
+    for (Status status : AllStatuses) {
+        QSet<qint64> expected;
+        for (invoices->first(); !invoices->eof(); invoices->next()) {
+            const InvoiceRecord record = InvoiceRecord::fromTable(*invoices);
+            if (InvoiceRules::hasStatus(record, status, 14, now))
+                expected.insert(record.id);
+        }
+        const SqlFilter filter = InvoiceListQueries::statusFilter(status, now, 14);
         QVERIFY(filter.error.isEmpty());
         QCOMPARE(selected(filter), expected);
     }

@@ -1,5 +1,6 @@
 #include "invoicing/invoicenumbering.h"
 #include "invoicing/invoicerules.h"
+#include "localzone.h"
 
 #include <QtTest>
 
@@ -51,6 +52,8 @@ private slots:
     void status_data();
     void status();
     void statusFollowsTheClock();
+    void statusOnADayWithoutMidnight_data();
+    void statusOnADayWithoutMidnight();
     void counterStep_data();
     void counterStep();
     void methodCodes();
@@ -285,6 +288,52 @@ void TestInvoiceRules::statusFollowsTheClock()
                                      QDateTime(QDate(2024, 5, 14), QTime(23, 59, 59))));
     QVERIFY(InvoiceRules::hasStatus(r, Status::Overdue, 7,
                                     QDateTime(QDate(2024, 5, 15), QTime(0, 0, 1))));
+}
+
+void TestInvoiceRules::statusOnADayWithoutMidnight_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDate>("day"); // its clocks go from 00:00 straight to 01:00
+    QTest::addColumn<int>("daysBefore");
+    QTest::addColumn<QTime>("time"); // now: this time on the day, or so many days before
+    QTest::addColumn<bool>("begun");
+
+    const QDate santiago(2026, 9, 6);
+    QTest::newRow("Santiago, the evening before")
+        << QByteArray("America/Santiago") << santiago << 1 << QTime(23, 59, 59) << false;
+    QTest::newRow("Santiago, the first moment")
+        << QByteArray("America/Santiago") << santiago << 0 << QTime(1, 0) << false;
+    QTest::newRow("Santiago, a second on")
+        << QByteArray("America/Santiago") << santiago << 0 << QTime(1, 0, 1) << true;
+    const QDate saoPaulo(2018, 11, 4);
+    QTest::newRow("Sao Paulo, the evening before")
+        << QByteArray("America/Sao_Paulo") << saoPaulo << 1 << QTime(23, 30) << false;
+    QTest::newRow("Sao Paulo, the morning")
+        << QByteArray("America/Sao_Paulo") << saoPaulo << 0 << QTime(9, 0) << true;
+}
+
+// A day whose clocks go forward at midnight begins at 01:00: the date tests
+// count from then, not from the evening before.
+void TestInvoiceRules::statusOnADayWithoutMidnight()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDate, day);
+    QFETCH(int, daysBefore);
+    QFETCH(QTime, time);
+    QFETCH(bool, begun);
+    const LocalZone local(zone);
+    QCOMPARE(day.startOfDay().time(), QTime(1, 0));
+    const QDateTime now(day.addDays(-daysBefore), time);
+    QVERIFY(now.isValid());
+
+    const InvoiceRecord due = newInvoice(day);
+    QCOMPARE(InvoiceRules::hasStatus(due, Status::Overdue, 7, now), begun);
+    const InvoiceRecord dueInAWeek = newInvoice(day.addDays(7));
+    QCOMPARE(InvoiceRules::hasStatus(dueInAWeek, Status::DueForWarning, 7, now), begun);
+    InvoiceRecord reminded = newInvoice(day.addDays(-30));
+    reminded.reminded = true;
+    reminded.reminderDate = day.addDays(-13);
+    QCOMPARE(InvoiceRules::hasStatus(reminded, Status::FinalOverdue, 14, now), begun);
 }
 
 void TestInvoiceRules::counterStep_data()

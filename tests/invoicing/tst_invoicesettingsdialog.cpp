@@ -1,5 +1,6 @@
 #include "data/table.h"
 #include "invoicedb.h"
+#include "invoicing/invoicesettings.h"
 #include "invoicing/invoicesettingsdialog.h"
 #include "ui/scriptedprompt.h"
 
@@ -11,6 +12,8 @@
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -65,6 +68,10 @@ private slots:
     void cancelDiscardsLoadedAndClearedTerms();
     void invalidNumberOnLeavingEitherBox();
     void termsFileRoundTripAndMessages();
+    void termsFileKinds_data();
+    void termsFileKinds();
+    void savedTermsLoadBackTheSame_data();
+    void savedTermsLoadBackTheSame();
     void printShowsTheTermsPreview();
 };
 
@@ -176,12 +183,137 @@ void TestInvoiceSettingsDialog::termsFileRoundTripAndMessages()
     const auto calls = w.prompt.calls;
     QCOMPARE(calls.at(1).what, QStringLiteral("save"));
     QCOMPARE(calls.at(1).file.title, QStringLiteral("Save Text File"));
-    QCOMPARE(calls.at(1).file.filter, QStringLiteral("Text Files (*.txt)"));
+    QCOMPARE(calls.at(1).file.filter,
+             QStringLiteral("Rich Text (HTML) Files (*.html *.htm);;Text Files (*.txt)"));
+    QCOMPARE(calls.at(3).what, QStringLiteral("open"));
+    QCOMPARE(calls.at(3).file.title, QStringLiteral("Select Text File"));
+    QCOMPARE(calls.at(3).file.filter,
+             QStringLiteral("Rich Text (HTML) or Text Files (*.html *.htm *.txt)"));
     QCOMPARE(w.prompt.messages(), QStringList({"Unable to locate the specified file",
                                                "There was a problem while saving the file"}));
     // The loaded rich text keeps its formatting.
     QVERIFY(w.form.input().termsLong.contains("font-weight"));
     QVERIFY(w.form.input().termsLong.contains("Bold"));
+}
+
+void TestInvoiceSettingsDialog::termsFileKinds_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content"); // "<folder>", "<pipe>", "<missing>": no file
+    QTest::addColumn<QString>("message");    // empty: loaded
+    QTest::addColumn<QString>("loaded");     // the box's text after loading
+
+    const QString unreadable = QStringLiteral("There was a problem while opening the file");
+    const QString stored = QStringLiteral("Stored terms");
+    QTest::newRow("RTF") << "terms.txt"
+                         << QByteArray("{\\rtf1\\ansi\\deff0 {\\b Bold} clause\\par}")
+                         << InvoiceSettings::rtfRefusedMessage() << stored;
+    QTest::newRow("RTF after a byte-order mark")
+        << "terms.rtf" << QByteArray("\xef\xbb\xbf\r\n{\\rtf1 Terms\\par}")
+        << InvoiceSettings::rtfRefusedMessage() << stored;
+    QTest::newRow("folder") << "terms.txt" << QByteArray("<folder>") << unreadable << stored;
+    QTest::newRow("pipe") << "terms.txt" << QByteArray("<pipe>") << unreadable << stored;
+    QTest::newRow("garbage") << "terms.txt"
+                             << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x02\0", 20)
+                             << unreadable << stored;
+    QTest::newRow("missing") << "terms.txt" << QByteArray("<missing>")
+                             << "Unable to locate the specified file" << stored;
+    QTest::newRow("UTF-8 text") << "terms.txt"
+                                << QByteArray("Caf\xc3\xa9 terms \xe2\x82\xac"
+                                              "5")
+                                << QString()
+                                << QString::fromUtf8("Caf\xc3\xa9 terms \xe2\x82\xac"
+                                                     "5");
+    QTest::newRow("Windows-1252 text")
+        << "terms.txt" << QByteArray("Caf\xe9 terms \x80\x35 \x93quoted\x94") << QString()
+        << QString::fromUtf8("Caf\xc3\xa9 terms \xe2\x82\xac"
+                             "5 \xe2\x80\x9cquoted\xe2\x80\x9d");
+    QTest::newRow("HTML by its name") << "terms.html" << QByteArray("Terms: <b>Bold</b> clause")
+                                      << QString() << "Terms: Bold clause";
+}
+
+// Whatever the chosen file is, the box holds text or keeps what it held, and
+// UPDATE stores only what the box shows.
+void TestInvoiceSettingsDialog::termsFileKinds()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    QFETCH(QString, loaded);
+    Window w;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (content == "<folder>") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (content == "<pipe>") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (content != "<missing>") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    w.prompt.chooseFile(path);
+    const int result = w.run([&] {
+        w.press("btnloadbody");
+        QCOMPARE(w.control<QTextEdit>("dbreTermsLong")->toPlainText(), loaded);
+        w.press("btnUpdate");
+    });
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(w.prompt.messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    const QString storedTerms = w.db.scalar("SELECT TermsandConditions FROM settings").toString();
+    QVERIFY2(!storedTerms.contains("rtf") && !storedTerms.contains("PNG"), qPrintable(storedTerms));
+    if (name.endsWith(".html"))
+        QVERIFY2(storedTerms.contains("font-weight"), qPrintable(storedTerms));
+}
+
+void TestInvoiceSettingsDialog::savedTermsLoadBackTheSame_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("rich");
+    QTest::newRow("HTML") << "terms.html"
+                          << "terms.html" << true;
+    QTest::newRow("no suffix") << "terms"
+                               << "terms.html" << true;
+    QTest::newRow("text") << "terms.txt"
+                          << "terms.txt" << false;
+}
+
+// SAVE FILE writes what LOAD FILE reads back the same: HTML keeps the
+// formatting, a text file holds the text alone, without any markup.
+void TestInvoiceSettingsDialog::savedTermsLoadBackTheSame()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QFETCH(bool, rich);
+    Window w;
+    QTemporaryDir dir;
+    QString before, after, plainBefore, plainAfter;
+    w.run([&] {
+        auto *box = w.control<QTextEdit>("dbreTermsLong");
+        box->setHtml("<h3>Terms</h3><p><b>Bold</b> clause, <i>italic</i> &amp; \u20ac5</p>"
+                     "<ul><li>one</li><li>two</li></ul>");
+        before = box->toHtml();
+        plainBefore = box->toPlainText();
+        w.prompt.chooseFile(dir.filePath(chosen));
+        w.press("btnsavebody");
+        w.press("btnclear");
+        w.prompt.chooseFile(dir.filePath(written));
+        w.press("btnloadbody");
+        after = box->toHtml();
+        plainAfter = box->toPlainText();
+        w.press("btnCancel");
+    });
+    QCOMPARE(w.prompt.messages(), QStringList());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
+    QCOMPARE(plainAfter, plainBefore);
+    if (rich) {
+        QCOMPARE(after, before);
+    } else {
+        QFile file(dir.filePath(written));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()), plainBefore);
+    }
 }
 
 void TestInvoiceSettingsDialog::printShowsTheTermsPreview()

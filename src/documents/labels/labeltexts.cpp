@@ -12,6 +12,17 @@ QString returnAddress(const QString &address1, const QString &address2, const QS
         .join(QLatin1Char(' '));
 }
 
+QStringList addressBoxes(const QStringList &lines)
+{
+    QStringList boxes;
+    for (const QString &line : lines)
+        if (!line.trimmed().isEmpty())
+            boxes << line;
+    while (boxes.size() < lines.size())
+        boxes << QString();
+    return boxes;
+}
+
 Texts forCustomer(const Table &settings, const Table &customers)
 {
     auto s = [&settings](const char *field) {
@@ -20,15 +31,17 @@ Texts forCustomer(const Table &settings, const Table &customers)
     auto c = [&customers](const char *field) {
         return customers.field(QLatin1String(field)).toString();
     };
+    const QStringList address =
+        addressBoxes({c("Address1"), c("Address2"), c("Address3"), c("Postcode")});
     return {
         {QStringLiteral("titlebox"), s("CompanyName")},
         {QStringLiteral("titleaddress"),
          returnAddress(s("Address1"), s("Address2"), s("Address3"), s("PostCode"))},
         {QStringLiteral("companynamebox"), c("BusinessName")},
-        {QStringLiteral("address1box"), c("Address1")},
-        {QStringLiteral("address2box"), c("Address2")},
-        {QStringLiteral("address3box"), c("Address3")},
-        {QStringLiteral("postcodebox"), c("Postcode")},
+        {QStringLiteral("address1box"), address.at(0)},
+        {QStringLiteral("address2box"), address.at(1)},
+        {QStringLiteral("address3box"), address.at(2)},
+        {QStringLiteral("postcodebox"), address.at(3)},
     };
 }
 

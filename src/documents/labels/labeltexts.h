@@ -3,18 +3,24 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 class Table;
 
 // The seven texts of the customer address label, in the order they are set:
 // the business's name and return address from the settings record, then the
-// customer's name and address as stored.
+// customer's name and address as stored (its blank lines left out).
 namespace LabelTexts {
 
 using Texts = QList<QPair<QString, QString>>; // object name, text
 
 // settings: its record; customers: the customer as the current record.
 Texts forCustomer(const Table &settings, const Table &customers);
+
+// The customer's address lines and post code for the four address boxes, in
+// order from the top: the lines as stored without the blank ones, so no empty
+// box stands before the post code; the boxes left over are empty.
+QStringList addressBoxes(const QStringList &lines);
 
 // The return address: the four parts trimmed, joined with single spaces (an
 // empty part leaves two spaces).

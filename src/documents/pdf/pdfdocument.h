@@ -35,7 +35,7 @@ public:
     // Ends the current page and starts the next one.
     bool newPage();
     // True when the painting used something this writer cannot embed (a font
-    // without TrueType outlines): no file was written.
+    // without TrueType outlines, or a variable font): no file was written.
     bool isUnsupported() const;
 
     QPaintEngine *paintEngine() const override;

@@ -34,7 +34,7 @@ class PdfFontCache
 public:
     static PdfFontCache &instance();
 
-    // Null when the face has no TrueType outlines.
+    // Null when the face has no TrueType outlines or is a variable face.
     std::shared_ptr<const PdfEmbeddedFont> font(const QRawFont &font, const QList<quint32> &glyphs);
     // Forgets every face (the first document of a process starts from here).
     void clear();
@@ -42,7 +42,7 @@ public:
 private:
     struct Face
     {
-        std::shared_ptr<const TrueTypeSubset> tables; // null: no TrueType outlines
+        std::shared_ptr<const TrueTypeSubset> tables; // null: not embeddable
         std::shared_ptr<const PdfEmbeddedFont> current;
     };
 

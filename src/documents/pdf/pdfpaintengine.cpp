@@ -66,6 +66,14 @@ void justify(const QString &text, const QVarLengthArray<qsizetype, 64> &starts,
             advances[i] += extra / qreal(spaces);
 }
 
+// A face this writer embeds as the painter draws it: TrueType outlines and no
+// variation axes. A variable face's tables hold its default instance only, so
+// its bold would print as the regular, with the regular's widths.
+bool embeddable(const QRawFont &font)
+{
+    return font.isValid() && !font.fontTable("glyf").isEmpty() && font.fontTable("fvar").isEmpty();
+}
+
 } // namespace
 
 PdfPaintEngine::PdfPaintEngine(PdfDocument *document)
@@ -105,8 +113,11 @@ bool PdfPaintEngine::end()
         m_unsupported = true; // a face whose tables cannot be read
         return true;
     }
+    // Written beside the old file and renamed over it when whole. A write
+    // the buffer held back fails only when flushed, which commit() would not
+    // notice; a file left unfinished is dropped.
     QSaveFile out(m_document->fileName());
-    if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size())
+    if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size() || !out.flush())
         return false;
     return out.commit();
 }
@@ -416,7 +427,7 @@ const PdfPaintEngine::SizedFont &PdfPaintEngine::sizedFont(const QFont &font)
     }
     SizedFont sized;
     sized.font = QRawFont::fromFont(font);
-    if (sized.font.isValid() && !sized.font.fontTable("glyf").isEmpty()) {
+    if (embeddable(sized.font)) {
         const QString familyStyle =
             sized.font.familyName() + QLatin1Char('\n') + sized.font.styleName();
         for (qsizetype i = 0; i < m_faces.size() && sized.face < 0; ++i)

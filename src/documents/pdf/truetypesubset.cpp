@@ -110,6 +110,9 @@ bool TrueTypeSubset::load(const QRawFont &font)
          {tag("head"), tag("hhea"), tag("hmtx"), tag("maxp"), tag("loca"), tag("glyf")})
         if (!m_tables.contains(required))
             return false;
+    // A variable face: its outlines are those of one instance only.
+    if (!font.fontTable("fvar").isEmpty())
+        return false;
     const QByteArray head = m_tables.value(tag("head"));
     const QByteArray hhea = m_tables.value(tag("hhea"));
     const QByteArray hmtx = m_tables.value(tag("hmtx"));

@@ -16,8 +16,8 @@ class QRawFont;
 class TrueTypeSubset
 {
 public:
-    // False when the face has no TrueType outlines (no 'glyf' table) or its
-    // tables cannot be read.
+    // False when the face has no TrueType outlines (no 'glyf' table), has
+    // variation axes ('fvar') or its tables cannot be read.
     bool load(const QRawFont &font);
 
     int glyphCount() const { return m_glyphCount; }

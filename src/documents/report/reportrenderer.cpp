@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QTextDocument>
 
 namespace {
@@ -159,7 +160,7 @@ enum class Written
 };
 
 // Our own writer keeps font programs and pictures compressed across files.
-// What it cannot embed (a face without TrueType outlines, a character the
+// What it cannot embed (a face without TrueType outlines, a variable face, a character the
 // painter takes from a fallback face) is left to QPdfWriter.
 Written writeOwnPdf(const PreparedReport &report, const QString &fileName, QString *message)
 {
@@ -181,18 +182,28 @@ Written writeOwnPdf(const PreparedReport &report, const QString &fileName, QStri
     return Written::Done;
 }
 
+// Written beside the file under a temporary name that replaces it in one
+// rename, so a file that cannot be written leaves the old one as it was.
 bool writeQtPdf(const PreparedReport &report, const QString &fileName, QString *message)
 {
-    QPdfWriter writer(fileName);
-    describe(writer, report);
-    QPainter painter;
-    if (!painter.begin(&writer)) {
+    QSaveFile out(fileName);
+    if (!out.open(QIODevice::WriteOnly)) {
         *message = QStringLiteral("Unable to create the file %1").arg(fileName);
         return false;
     }
-    const bool painted = paintAll(painter, writer, report);
-    if (!painter.end() || !painted) {
-        QFile::remove(fileName);
+    bool written = false;
+    {
+        QPdfWriter writer(&out);
+        describe(writer, report);
+        QPainter painter;
+        if (painter.begin(&writer)) {
+            const bool painted = paintAll(painter, writer, report);
+            written = painter.end() && painted;
+        }
+    }
+    // A write the buffer held back fails only when flushed, and commit() would
+    // not notice: the unfinished file is dropped and the old one stays.
+    if (!written || !out.flush() || !out.commit()) {
         *message = QStringLiteral("Unable to write the file %1").arg(fileName);
         return false;
     }
@@ -235,8 +246,6 @@ bool writePdf(const PreparedReport &report, const QString &fileName, QString *er
     };
     if (report.isNull())
         return fail(QStringLiteral("There is no report to write."));
-    if (QFile::exists(fileName) && !QFile::remove(fileName))
-        return fail(QStringLiteral("Unable to replace the file %1").arg(fileName));
     QString message;
     const Written written = writeOwnPdf(report, fileName, &message);
     if (written == Written::Failed)

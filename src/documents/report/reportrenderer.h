@@ -15,10 +15,11 @@ namespace ReportRenderer {
 // Paints one page with the painter's origin at the top-left of the content area.
 void paintPage(QPainter &painter, const PreparedReport &report, int pageIndex);
 
-// Writes every page to a PDF file of the report's page size, replacing an
-// existing file; a failed write leaves no file. False with a message when the
-// file cannot be written. Font subsets and pictures are kept compressed for
-// the next file (see PdfDocument).
+// Writes every page to a PDF file of the report's page size. The new file is
+// written beside the old one and replaces it in one rename: a failed write
+// leaves the old file as it was, or no file when there was none. False with a
+// message when the file cannot be written. Font subsets and pictures are kept
+// compressed for the next file (see PdfDocument).
 bool writePdf(const PreparedReport &report, const QString &fileName, QString *error = nullptr);
 
 // Gives the printer the report's page layout and document name.

@@ -2,6 +2,7 @@
 #include "documents/code39.h"
 #include "documents/documentbuilder.h"
 #include "documents/documentfiles.h"
+#include "filesizelimit.h"
 #include "pdfreadback.h"
 
 #include <QDirIterator>
@@ -16,6 +17,8 @@ private slots:
     void unsafeNumberWritesNothing();
     void laterFormReplacesTheInvoiceFile();
     void failedWriteLeavesNoFile();
+    void failedRewriteKeepsTheOldFile_data();
+    void failedRewriteKeepsTheOldFile();
     void code39_data();
     void code39();
 };
@@ -113,6 +116,73 @@ void TestDocumentFiles::failedWriteLeavesNoFile()
     QVERIFY(!o.ok());
     QVERIFY(!o.message().isEmpty());
     QVERIFY(!QFileInfo(credit).isFile());
+}
+
+enum class Written
+{
+    Plain,
+    Overdue,
+    FinalReminder,
+    LatePayment,
+    CreditNote
+};
+Q_DECLARE_METATYPE(Written)
+
+void TestDocumentFiles::failedRewriteKeepsTheOldFile_data()
+{
+    QTest::addColumn<Written>("document");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("invoice") << Written::Plain << "PDF/INVOICES/inv1043.pdf";
+    QTest::newRow("overdue invoice") << Written::Overdue << "PDF/INVOICES/inv1043.pdf";
+    QTest::newRow("final reminder") << Written::FinalReminder << "PDF/INVOICES/inv1043.pdf";
+    QTest::newRow("late payment") << Written::LatePayment << "PDF/INVOICES/inv1043.pdf";
+    QTest::newRow("credit note") << Written::CreditNote << "PDF/CREDITNOTES/cred1043.pdf";
+}
+
+// A disk that fills up while the document is rewritten: the document written
+// before stays whole, and nothing half-written is left beside it.
+void TestDocumentFiles::failedRewriteKeepsTheOldFile()
+{
+    QFETCH(Written, document);
+    QFETCH(QString, file);
+    DocumentFixture f;
+    const DocumentBuilder builder(&f.db.module(), f.db.path());
+    auto write = [&](bool paid) {
+        switch (document) {
+        case Written::Plain:
+            return builder.writeInvoice(InvoiceDocument::Kind::Plain, f.invoice, paid);
+        case Written::Overdue:
+            return builder.writeInvoice(InvoiceDocument::Kind::Overdue, f.invoice, paid);
+        case Written::FinalReminder:
+            return builder.writeInvoice(InvoiceDocument::Kind::FinalReminder, f.invoice, paid);
+        case Written::LatePayment:
+            return builder.writeInvoice(InvoiceDocument::Kind::LatePayment, f.invoice, paid);
+        case Written::CreditNote:
+            return builder.writeCreditNote(f.invoice);
+        }
+        return Outcome::failure(QStringLiteral("no such document"));
+    };
+    QVERIFY(write(false).ok());
+    const QString path = f.db.path() + '/' + file;
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    const QByteArray before = old.readAll();
+    old.close();
+    QVERIFY(before.size() > 1024);
+
+    Outcome rewritten = Outcome::success();
+    {
+        const FileSizeLimit full(512);
+        QVERIFY(full.isActive());
+        rewritten = write(true);
+    }
+    QVERIFY(!rewritten.ok());
+    QVERIFY(!rewritten.message().isEmpty());
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), before);
+    QCOMPARE(QFileInfo(path).dir().entryList(QDir::Files | QDir::Hidden),
+             QStringList{QFileInfo(path).fileName()});
+    QVERIFY(!PdfReadback::pagesText(path).join(QString()).contains("THANKS"));
 }
 
 void TestDocumentFiles::code39_data()

@@ -65,6 +65,8 @@ private slots:
     void latePaymentInvoiceBringsVatUpToDate();
     void logoLosslessAndFontEmbedded();
     void termsDocumentFlowsOverPages();
+    void blankAddressLinesCloseUp_data();
+    void blankAddressLinesCloseUp();
 };
 
 void TestInvoiceDocuments::initTestCase()
@@ -302,6 +304,62 @@ void TestInvoiceDocuments::termsDocumentFlowsOverPages()
     QVERIFY(pages.first().contains("Clause 1:"));
     QVERIFY(pages.last().contains("Clause 120:"));
     QVERIFY(!pages.join('\n').contains("Registration"));
+}
+
+void TestInvoiceDocuments::blankAddressLinesCloseUp_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("file"); // empty: the terms, which name no customer
+    for (const char *kind : {"plain", "overdue", "final reminder", "late payment"})
+        QTest::newRow(kind) << QString::fromLatin1(kind) << "PDF/INVOICES/inv1043.pdf";
+    QTest::newRow("credit note") << "credit note"
+                                 << "PDF/CREDITNOTES/cred1043.pdf";
+    QTest::newRow("terms") << "terms" << QString();
+}
+
+// Blank address lines leave no gap: the lines after them, the post code
+// included, close up under the first line, in the business's address and in
+// the customer's.
+void TestInvoiceDocuments::blankAddressLinesCloseUp()
+{
+    QFETCH(QString, document);
+    QFETCH(QString, file);
+    DocumentFixture f;
+    f.db.exec("UPDATE settings SET Address2 = ''");
+    f.db.exec("UPDATE customer SET Address2 = '', Address3 = '  '");
+    const DocumentBuilder builder(&f.db.module(), f.db.path());
+    const QHash<QString, Kind> kinds{{"plain", Kind::Plain},
+                                     {"overdue", Kind::Overdue},
+                                     {"final reminder", Kind::FinalReminder},
+                                     {"late payment", Kind::LatePayment}};
+    QString pdf = f.db.path() + '/' + file;
+    Outcome written = Outcome::success();
+    if (document == "credit note") {
+        written = builder.writeCreditNote(f.invoice);
+    } else if (document == "terms") {
+        QVERIFY(f.db.module().settings()->open());
+        pdf = f.db.path() + "/terms.pdf";
+        written = DocumentFiles::write(
+            TermsDocument().layout(BusinessDetails::fromSettings(*f.db.module().settings())), pdf);
+    } else {
+        written = builder.writeInvoice(kinds.value(document), f.invoice, false);
+    }
+    QVERIFY2(written.ok(), qPrintable(written.message()));
+
+    const QList<PdfReadback::Word> words = PdfReadback::words(pdf);
+    auto top = [&words](const char *text) {
+        for (const PdfReadback::Word &w : words)
+            if (w.text == QLatin1String(text))
+                return w.box.top();
+        return qreal(-1000);
+    };
+    const qreal mm = 72 / 25.4;
+    // The business: 5.5 mm a line.
+    QVERIFY2(qAbs(top("PORTSEA") - top("QUAY") - 5.5 * mm) < 1.5, "PORTSEA");
+    QVERIFY2(qAbs(top("PO1") - top("QUAY") - 11 * mm) < 1.5, "PO1 2AB");
+    // The customer: 5 mm a line.
+    if (!file.isEmpty())
+        QVERIFY2(qAbs(top("PO4") - top("MILL") - 5 * mm) < 1.5, "PO4 9ZZ");
 }
 
 QTEST_MAIN(TestInvoiceDocuments)

@@ -26,6 +26,8 @@ class TestLabelPrint : public PromptTest
 private slots:
     void printsTheSevenTexts();
     void textsAreSetInOrderAsStored();
+    void blankAddressLinesCloseUp_data();
+    void blankAddressLinesCloseUp();
     void eachFaultHasItsMessage_data();
     void eachFaultHasItsMessage();
     void layoutFileFaults_data();
@@ -153,6 +155,61 @@ void TestLabelPrint::textsAreSetInOrderAsStored()
                           "address2box=NEWTOWN", "address3box=SOUTHSEA", "postcodebox=PO4 9ZZ "}));
     QCOMPARE(prompt.messages(), QStringList{"Print Customer Address Label: Are you sure?"});
     QVERIFY(!QFile::exists(f.db.path() + "/label.pdf"));
+}
+
+void TestLabelPrint::blankAddressLinesCloseUp_data()
+{
+    QTest::addColumn<QStringList>("stored"); // Address1, Address2, Address3, Postcode
+    QTest::addColumn<QStringList>("boxes");  // address1box ... postcodebox
+    QTest::newRow("second line blank") << QStringList{"5 MILL LANE", "", "SOUTHSEA", "PO4 9ZZ"}
+                                       << QStringList{"5 MILL LANE", "SOUTHSEA", "PO4 9ZZ", ""};
+    QTest::newRow("second and third lines blank")
+        << QStringList{" 5 MILL LANE", "", "   ", "PO4 9ZZ "}
+        << QStringList{" 5 MILL LANE", "PO4 9ZZ ", "", ""};
+    QTest::newRow("first line blank") << QStringList{"", "NEWTOWN", "SOUTHSEA", "PO4 9ZZ"}
+                                      << QStringList{"NEWTOWN", "SOUTHSEA", "PO4 9ZZ", ""};
+    QTest::newRow("no post code") << QStringList{"5 MILL LANE", "NEWTOWN", "SOUTHSEA", ""}
+                                  << QStringList{"5 MILL LANE", "NEWTOWN", "SOUTHSEA", ""};
+    QTest::newRow("every line") << QStringList{"5 MILL LANE", "NEWTOWN", "SOUTHSEA", "PO4 9ZZ"}
+                                << QStringList{"5 MILL LANE", "NEWTOWN", "SOUTHSEA", "PO4 9ZZ"};
+}
+
+// The customer's address fills the label's address boxes from the top with
+// its lines as stored, blank ones left out: no empty line before the post
+// code on the printed label.
+void TestLabelPrint::blankAddressLinesCloseUp()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, boxes);
+    DocumentFixture f;
+    f.db.exec(QStringLiteral("UPDATE customer SET Address1 = '%1', Address2 = '%2', "
+                             "Address3 = '%3', Postcode = '%4'")
+                  .arg(stored.at(0), stored.at(1), stored.at(2), stored.at(3)));
+    openTables(f);
+    installLabel(f.db.path());
+    const QString pdf = f.db.path() + "/label.pdf";
+    RecordingBackend backend(pdf);
+    SessionState session;
+    session.startDirectory = f.db.path();
+    prompt.answer(Answer::Yes);
+    prompt.handleModal([](QDialog *) { return int(QDialog::Accepted); });
+    LabelPrinting::printCurrentInvoiceLabel(&f.db.module(), &backend, session);
+
+    QCOMPARE(backend.calls.mid(4, 4),
+             QStringList({"address1box=" + boxes.at(0), "address2box=" + boxes.at(1),
+                          "address3box=" + boxes.at(2), "postcodebox=" + boxes.at(3)}));
+    // On the label, each line of the address lies one line below the last.
+    QList<qreal> tops;
+    for (const QString &line : boxes) {
+        const QString first = line.trimmed().section(' ', 0, 0);
+        for (const PdfReadback::Word &w : PdfReadback::words(pdf))
+            if (!first.isEmpty() && w.text == first)
+                tops << w.box.top();
+    }
+    QCOMPARE(tops.size(), boxes.size() - boxes.count(QString()));
+    const qreal pitch = 4.5 * 72 / 25.4;
+    for (qsizetype i = 1; i < tops.size(); ++i)
+        QVERIFY2(qAbs(tops.at(i) - tops.at(i - 1) - pitch) < 1.0, qPrintable(boxes.at(i)));
 }
 
 void TestLabelPrint::eachFaultHasItsMessage_data()

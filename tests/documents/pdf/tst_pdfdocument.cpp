@@ -3,7 +3,9 @@
 #include "documents/report/reportlayout.h"
 #include "documents/report/reportrenderer.h"
 #include "pdfreadback.h"
+#include "variableface.h"
 
+#include <QFontDatabase>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -150,6 +152,8 @@ private slots:
     void pictureDecodedAgainIsCompressedOnce();
     void faceWithoutTrueTypeOutlinesStillWritten_data();
     void faceWithoutTrueTypeOutlinesStillWritten();
+    void variableFaceIsLeftToQtsWriter_data();
+    void variableFaceIsLeftToQtsWriter();
 
 private:
     QString write(const ReportLayout &layout, const QString &name);
@@ -408,6 +412,36 @@ void TestPdfDocument::faceWithoutTrueTypeOutlinesStillWritten()
     QCOMPARE(PdfReadback::pagesText(file).join(QString()).trimmed(), text);
     QVERIFY2(fonts(file).join(QLatin1Char('\n')).contains(shownBy),
              qPrintable(fonts(file).join(QLatin1Char('\n'))));
+}
+
+void TestPdfDocument::variableFaceIsLeftToQtsWriter_data()
+{
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("regular") << false;
+    QTest::newRow("bold") << true;
+}
+
+// The tables of a variable face hold its default instance only: embedded as
+// they are, bold would print as regular and with the regular's widths. Such a
+// face goes to Qt's writer, as a face without TrueType outlines does.
+void TestPdfDocument::variableFaceIsLeftToQtsWriter()
+{
+    QFETCH(bool, bold);
+    const QString family = QStringLiteral("Quillory Variable");
+    static const int id =
+        QFontDatabase::addApplicationFontFromData(VariableFace::fromDejaVuSans(family));
+    QVERIFY(id >= 0);
+    QCOMPARE(QFontDatabase::applicationFontFamilies(id), QStringList{family});
+    const QFont face = font(11, bold, family);
+    QVERIFY(!QRawFont::fromFont(face).fontTable("fvar").isEmpty());
+
+    const QString text = QStringLiteral("Discount: VAT Total:");
+    const QString file =
+        write(textReport({text}, face), QStringLiteral("variable-%1.pdf").arg(bold));
+    QCOMPARE(PdfReadback::pagesText(file).join(QString()).trimmed(), text);
+    QCOMPARE(PdfReadback::streamText(file).trimmed(), text);
+    const QString producer = PdfReadback::info(file, QStringLiteral("Producer"));
+    QVERIFY2(!producer.isEmpty() && producer != QStringLiteral("Quillory"), qPrintable(producer));
 }
 
 QTEST_MAIN(TestPdfDocument)

@@ -1,5 +1,6 @@
 #include "documents/report/reportlayout.h"
 #include "documents/report/reportrenderer.h"
+#include "filesizelimit.h"
 #include "pdfreadback.h"
 
 #include <QtTest>
@@ -82,6 +83,8 @@ private slots:
     void pictureIsStoredWithoutLoss();
     void existingFileIsReplaced();
     void unwritableFileFailsWithMessage();
+    void failedRewriteKeepsTheOldFile_data();
+    void failedRewriteKeepsTheOldFile();
     void flowingTextKeepsEveryLineOnce();
     void richTextStaysInsideItsBox();
     void millimetresLandOnThePage();
@@ -175,6 +178,49 @@ void TestReportPdf::unwritableFileFailsWithMessage()
                                       &error));
     QVERIFY(error.contains(file));
     QVERIFY(!QFile::exists(file));
+}
+
+void TestReportPdf::failedRewriteKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("our writer") << QStringLiteral("Second version");
+    // A character no face of ours holds sends the file to Qt's writer.
+    QTest::newRow("Qt's writer") << QStringLiteral("Second \uF015 version");
+}
+
+// A disk that fills up while the file is rewritten, by either writer: the
+// old file stays whole and nothing half-written is left beside it.
+void TestReportPdf::failedRewriteKeepsTheOldFile()
+{
+    QFETCH(QString, text);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("kept.pdf"));
+    QVERIFY(ReportRenderer::writePdf(prepareReport(sampleReport(QPageLayout::Portrait, 40)), file));
+    QFile old(file);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    const QByteArray before = old.readAll();
+    old.close();
+
+    ReportLayout second;
+    ReportBand band(10);
+    band.add(ReportElement::label(QRectF(0, 0, 100, 8), text, font(12)));
+    second.setBand(Slot::Title, band);
+    QString error;
+    bool written = true;
+    {
+        const FileSizeLimit full(512);
+        QVERIFY(full.isActive());
+        written = ReportRenderer::writePdf(prepareReport(second), file, &error);
+    }
+    QVERIFY(!written);
+    QVERIFY(error.contains(file));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), before);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("kept.pdf")});
+    // Room again: the same report replaces the file.
+    QVERIFY(ReportRenderer::writePdf(prepareReport(second), file, &error));
+    QCOMPARE(PdfReadback::info(file, QStringLiteral("Pages")), QStringLiteral("1"));
 }
 
 void TestReportPdf::flowingTextKeepsEveryLineOnce()
