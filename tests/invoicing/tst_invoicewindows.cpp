@@ -496,12 +496,6 @@ void TestInvoiceWindows::storedInvoiceHandedOn()
     const InvoiceCreation::Stored stored =
         InvoiceCreation::store(*w.d.data, group, in, [](const QString &) { return false; });
     QVERIFY(stored.stored);
-    const QVariantMap row = w.d.db.row("invoices", "InvCustomerUnique = ?", {w.d.customer});
-    QCOMPARE(stored.invoice.id, row["InvID"].toLongLong());
-    QCOMPARE(stored.invoice.customer, w.d.customer);
-    // The list shows the new invoice when its filter lets it.
-    QCOMPARE(invoices->field("InvID").toLongLong() == stored.invoice.id, listed);
-
     QCOMPARE(InvoiceCreation::writeDocument(*w.d.data, w.d.session.startDirectory, stored.invoice,
                                             false),
              QString());
@@ -510,6 +504,12 @@ void TestInvoiceWindows::storedInvoiceHandedOn()
     QVERIFY2(!text.contains("BRAVO"), qPrintable(text));
     QVERIFY(text.contains("59.60"));
     QVERIFY(text.contains("63.10"));
+
+    const QVariantMap row = w.d.db.row("invoices", "InvCustomerUnique = ?", {w.d.customer});
+    QCOMPARE(stored.invoice.id, row["InvID"].toLongLong());
+    QCOMPARE(stored.invoice.customer, w.d.customer);
+    // The list shows the new invoice when its filter lets it.
+    QCOMPARE(invoices->field("InvID").toLongLong() == stored.invoice.id, listed);
     // The older invoices are as they were.
     QCOMPARE(w.d.db.row("invoices", "InvNumber = '118' AND InvCustomerUnique = ?", {bravo}),
              before118);
