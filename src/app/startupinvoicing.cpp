@@ -55,7 +55,7 @@ void connectInvoiceWindows(MainWindow *main, InvoicesPage *page, DataModule *dat
             QObject::connect(create, &CreateInvoiceDialog::uninvoicedChanged, page,
                              &InvoicesPage::refreshUninvoiced, Qt::UniqueConnection);
             QObject::connect(create, &CreateInvoiceDialog::invoiceCreated, page,
-                             &InvoicesPage::refreshInvoices, Qt::UniqueConnection);
+                             &InvoicesPage::showInvoice, Qt::UniqueConnection);
             QObject::connect(create, &CreateInvoiceDialog::invoiceCreated, page,
                              &InvoicesPage::recomputeUnpaid, Qt::UniqueConnection);
             if (create->prepare(code))
@@ -70,10 +70,10 @@ void connectInvoiceWindows(MainWindow *main, InvoicesPage *page, DataModule *dat
         if (edit->prepare())
             Prompts::showModal(edit);
     });
-    // A paid invoice's document is no longer renewed from the edit window.
+    // A paid invoice's details are no longer changed from the edit window.
     QObject::connect(page, &InvoicesPage::currentInvoicePaidChanged, page, [windows](bool paid) {
         if (InvoiceEditDialog *edit = windows->invoiceEdit)
-            edit->setDocumentButtonsEnabled(!paid);
+            edit->setInvoicePaid(paid);
     });
     QObject::connect(page, &InvoicesPage::deleteInvoiceRequested, page, [windows, page] {
         auto *remove = requiredWindow(windows, &AppWindows::invoiceDelete, "TFormDeleteInvoice");

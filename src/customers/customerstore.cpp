@@ -66,7 +66,9 @@ SaveResult save(Table &customers, Table &custExtras, CustomerWindowMode mode,
     if (!adding)
         return result;
 
-    const qint64 key = customers.field(QStringLiteral("BusinessUnique")).toLongLong();
+    // BusinessUnique is the row's key: the customer just stored, whatever
+    // record the table shows now.
+    const qint64 key = customers.postedRowId();
     BookingDefaults::appendRecord(custExtras, key, BookingDefaults::NewCustomerColor,
                                   &result.defaultsError);
 

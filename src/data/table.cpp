@@ -608,6 +608,7 @@ bool Table::post()
     qint64 rowId = currentRowId();
     if (st == State::Edit) {
         if (cols.isEmpty()) {
+            lastPostedRowId = rowId;
             setState(State::Browse);
             return true;
         }
@@ -642,6 +643,7 @@ bool Table::post()
             rowId = buffer[autoField].toLongLong();
     }
     const int fallback = st == State::Insert ? qMax(rowBeforeInsert, 0) : pos;
+    lastPostedRowId = rowId;
     buffer.clear();
     changed.clear();
     error.clear();

@@ -122,6 +122,12 @@ public:
     bool edit();   // on an empty table: insert
     bool insert(); // a new blank record; defaults apply to fields left blank
     bool post();   // stores the record and stays on it
+    // The rowid of the record the last successful post() stored (for a table
+    // keyed by an autoincrement field, its key), whether or not the record
+    // still passes the filter and the range; -1 before any post. An operation
+    // learns what it wrote from here, never from the current record, which a
+    // filtered table may have moved to another row.
+    qint64 postedRowId() const { return lastPostedRowId; }
     void cancel();
     bool remove();  // deletes the current record and moves to the next one
     bool refresh(); // re-reads the rows, staying on the current record
@@ -193,4 +199,5 @@ private:
     QVector<QVariant> buffer; // stored forms while editing
     QVector<bool> changed;
     int rowBeforeInsert = -1;
+    qint64 lastPostedRowId = -1;
 };

@@ -121,8 +121,9 @@ InvoiceCreation::Input CreateInvoiceDialog::input() const
 void CreateInvoiceDialog::btnCreateInvoiceClick()
 {
     const InvoiceCreation::Input in = input();
-    if (const int errors = InvoiceCreation::countErrors(in); errors > 0) {
-        Prompts::error(InvoiceCreation::errorCountMessage(errors));
+    if (const InvoiceCreation::Faults faults = InvoiceCreation::inputFaults(*cm, in);
+        faults.count > 0) {
+        Prompts::error(InvoiceCreation::errorCountMessage(faults));
         return;
     }
     const InvoiceCreation::Stored stored = InvoiceCreation::store(
@@ -136,7 +137,7 @@ void CreateInvoiceDialog::btnCreateInvoiceClick()
     if (!problem.isEmpty())
         Prompts::error(problem);
     finish();
-    emit invoiceCreated(stored.invoice.number);
+    emit invoiceCreated(stored.invoice.id);
     QDialog::accept();
 }
 

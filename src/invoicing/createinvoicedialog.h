@@ -42,7 +42,8 @@ public:
     void reject() override;
 
 signals:
-    void invoiceCreated(const QString &number);
+    // The invoice stored, by its key (InvID).
+    void invoiceCreated(qint64 id);
     // The not-invoiced list is to be read again (after CREATE and CANCEL).
     void uninvoicedChanged();
 

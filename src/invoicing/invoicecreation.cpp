@@ -8,6 +8,9 @@
 #include "invoicing/invoicenumbering.h"
 #include "invoicing/invoicerules.h"
 
+#include <QFileInfo>
+#include <QSqlQuery>
+
 namespace InvoiceCreation {
 
 namespace {
@@ -99,35 +102,103 @@ QString proposedNumber(DataModule &data)
     return InvoiceNumbering::proposedNumber(counter);
 }
 
-int countErrors(const Input &input)
+Faults inputFaults(const Input &input)
 {
-    int errors = 0;
+    Faults faults;
     const QString number = input.number.trimmed();
     // The number names the invoice's PDF file, so it must also make a file name.
-    if (number.isEmpty() || input.number.size() > NumberSize ||
-        !DocumentFiles::invoicePath(QString(), number, nullptr))
-        ++errors;
+    const bool usable = !number.isEmpty() && DocumentFiles::invoicePath(QString(), number, nullptr);
+    if (number.isEmpty() || input.number.size() > NumberSize || !usable)
+        ++faults.count;
+    if (!number.isEmpty() && !usable)
+        faults.rules << QStringLiteral("The invoice number \"%1\" cannot name its PDF file: a "
+                                       "number may not hold \"/\", \"\\\", \":\", \"..\" or "
+                                       "a control character.")
+                            .arg(number);
     if (input.invoiceDate > input.overdueDate)
-        ++errors;
+        ++faults.count;
     if (input.paid) {
         if (input.invoiceDate > input.paidDate)
-            ++errors;
+            ++faults.count;
         if (input.deliveryDate > input.paidDate)
-            ++errors;
+            ++faults.count;
         if (!input.delivered)
-            ++errors;
+            ++faults.count;
     }
-    return errors;
+    return faults;
 }
 
-QString errorCountMessage(int errors)
+Faults inputFaults(DataModule &data, const Input &input)
+{
+    Faults faults = inputFaults(input);
+    QString path;
+    if (!DocumentFiles::invoicePath(QString(), input.number, &path))
+        return faults; // counted above
+    const QString taken = numberNamingSameFile(data, input.number);
+    if (taken.isNull())
+        return faults;
+    ++faults.count;
+    QString rule = QStringLiteral("The PDF file %1 belongs to invoice \"%2\": the invoice "
+                                  "number \"%3\" would replace it.")
+                       .arg(QFileInfo(path).fileName(), taken, input.number);
+    if (taken != input.number)
+        rule += QStringLiteral(" Spaces and line breaks at either end of a number are not part "
+                               "of its file name.");
+    faults.rules << rule;
+    return faults;
+}
+
+int countErrors(const Input &input)
+{
+    return inputFaults(input).count;
+}
+
+QString errorCountMessage(int errors, const QStringList &rules)
 {
     const QString count =
         errors == 1
             ? QStringLiteral(" is ") + QString::number(errors) + QStringLiteral(" error.")
             : QStringLiteral(" are ") + QString::number(errors) + QStringLiteral(" errors.");
-    return QStringLiteral("There") + count + QStringLiteral("\r") +
-           QStringLiteral("Please correct and try again");
+    QString message = QStringLiteral("There") + count + QStringLiteral("\r");
+    for (const QString &rule : rules)
+        message += rule + QStringLiteral("\r");
+    return message + QStringLiteral("Please correct and try again");
+}
+
+QString errorCountMessage(const Faults &faults)
+{
+    return errorCountMessage(faults.count, faults.rules);
+}
+
+QString numberNamingSameFile(DataModule &data, const QString &number, qint64 exceptId)
+{
+    const QString trimmed = number.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    // The store trims the same characters as QString::trimmed(), so only the
+    // numbers that name the file come back.
+    static const QString trimmedAway = [] {
+        QString set;
+        for (char16_t c = 1; c < 0xFFFF; ++c)
+            if (QChar(c).isSpace())
+                set += QChar(c);
+        return set;
+    }();
+    QSqlQuery q(data.database());
+    q.prepare(QStringLiteral("SELECT \"InvNumber\" FROM \"invoices\" "
+                             "WHERE trim(\"InvNumber\", ?) = ? AND \"InvID\" <> ? "
+                             "ORDER BY \"InvID\""));
+    q.addBindValue(trimmedAway);
+    q.addBindValue(trimmed);
+    q.addBindValue(exceptId);
+    if (!q.exec())
+        return {};
+    while (q.next()) {
+        const QString stored = q.value(0).toString();
+        if (stored.trimmed() == trimmed)
+            return stored;
+    }
+    return {};
 }
 
 InvoiceRecord record(const EventGroup &group, const Input &input)
@@ -196,6 +267,9 @@ Stored store(DataModule &data, const EventGroup &group, const Input &input,
         return result;
     }
     data.eventGroup()->close();
+    // The list shows the new invoice when its filter lets it; the invoice
+    // handed on is the one stored, found by its key.
+    InvoiceStore::makeCurrent(*invoices, invoice.id);
     result.stored = true;
     result.invoice = invoice;
     return result;
@@ -204,10 +278,13 @@ Stored store(DataModule &data, const EventGroup &group, const Input &input,
 QString writeDocument(DataModule &data, const QString &startDirectory, const InvoiceRecord &invoice,
                       bool paid)
 {
+    // The invoice is found again by its number, and its own row by its key:
+    // a number an older invoice shares must not lend that invoice's customer.
     NamedQuery *details = data.invoiceDetails();
     details->close();
     details->setParam(QStringLiteral("jk"), invoice.number);
-    const bool found = details->open() && !details->isEmpty();
+    const bool found = details->open() && !details->isEmpty() &&
+                       details->locate(QStringLiteral("InvID"), invoice.id);
     details->close();
     if (!found)
         return NotFoundAgain;

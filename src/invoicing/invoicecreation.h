@@ -66,7 +66,8 @@ inline const QString EventsNotFound = QStringLiteral("Error updating the event I
 inline const QString NotFoundAgain = QStringLiteral("No Invoice Data - Invoice Number Error");
 inline const QString PdfFailed =
     QStringLiteral("Error creating PDF Report [Event Invoice:424]\r"
-                   "The invoice is stored: UPDATE PDF in its edit window writes the file again.");
+                   "The invoice is stored: open it with UPDATE (DETAILS when it is paid) "
+                   "in the invoice list and press UPDATE PDF to write the file again.");
 
 // Opens the group query for the barcode and leaves it open on its first row
 // (the newest event), for the window's list. vatApplies: the session's VAT
@@ -80,13 +81,29 @@ int paymentTerm(DataModule &data);
 // The number the window proposes: the settings counter's digits.
 QString proposedNumber(DataModule &data);
 
-// The number of faults in the input: the number blank, longer than the field
-// or unusable in the invoice's file name; the invoice date after the due date;
+// The faults found in the input, and the text of each rule broken that the
+// user cannot tell from the window alone.
+struct Faults
+{
+    int count = 0;
+    QStringList rules;
+};
+// The faults in the input itself: the number blank, longer than the field or
+// unusable in the invoice's file name; the invoice date after the due date;
 // for a paid invoice the invoice date or the delivery date after the paid
 // date, and no delivery.
+Faults inputFaults(const Input &input);
+// As above, and a number whose file name a stored invoice already has.
+Faults inputFaults(DataModule &data, const Input &input);
 int countErrors(const Input &input);
-// "There is 1 error." or "There are n errors.", then the request to correct.
-QString errorCountMessage(int errors);
+// "There is 1 error." or "There are n errors.", the rules broken, one a line,
+// then the request to correct.
+QString errorCountMessage(int errors, const QStringList &rules = {});
+QString errorCountMessage(const Faults &faults);
+
+// The stored number of an invoice other than exceptId whose PDF file the
+// number would name (numbers equal once trimmed); empty when there is none.
+QString numberNamingSameFile(DataModule &data, const QString &number, qint64 exceptId = 0);
 
 // The new invoice record the input and the group make.
 InvoiceRecord record(const EventGroup &group, const Input &input);
@@ -100,7 +117,8 @@ struct Stored
     QStringList messages;
 };
 
-// Stores the invoice at a new record of the invoices table (left current),
+// Stores the invoice at a new record of the invoices table (left current
+// when the table's filter lists it),
 // advances the counter (confirm is asked the counter question when the number
 // is not above it) and marks every event of the group invoiced, as one unit:
 // when the store refuses any of them nothing is kept and the result carries
@@ -112,6 +130,7 @@ Stored store(DataModule &data, const EventGroup &group, const Input &input,
 
 // Writes the stored invoice's PDF under the start directory, with the paid
 // stamp when paid; the message to show when it cannot (empty when written).
+// The invoice is the record store() handed back, found again by its key.
 QString writeDocument(DataModule &data, const QString &startDirectory, const InvoiceRecord &invoice,
                       bool paid);
 

@@ -21,14 +21,30 @@ InvoiceRecord InvoiceCursor::record() const
     return isFound ? InvoiceStore::current(invoices) : InvoiceRecord();
 }
 
-bool InvoiceCursor::store(const InvoiceRecord &invoice)
+bool InvoiceCursor::store(const InvoiceRecord &invoice, QString *message)
 {
-    if (!isFound)
+    if (!isFound || !InvoiceStore::update(invoices, invoice, &error)) {
+        if (!isFound)
+            error = QStringLiteral("The invoice is no longer on file.");
+        if (message)
+            *message = error;
         return false;
-    if (!InvoiceStore::update(invoices, invoice, &error))
-        return false;
+    }
     error.clear();
     return true;
+}
+
+bool InvoiceCursor::remove(QString *message)
+{
+    if (isFound && invoices.remove()) {
+        isFound = false;
+        error.clear();
+        return true;
+    }
+    error = isFound ? invoices.lastError() : QStringLiteral("The invoice is no longer on file.");
+    if (message)
+        *message = error;
+    return false;
 }
 
 bool InvoiceCursor::storeFields(const QList<QPair<QString, QVariant>> &fields)

@@ -29,8 +29,10 @@ public:
     // The invoice as stored now; an empty record when not found.
     InvoiceRecord record() const;
     // Stores the invoice over the record; false with the store's message in
-    // lastError().
-    bool store(const InvoiceRecord &invoice);
+    // lastError() (and in *error when given).
+    bool store(const InvoiceRecord &invoice, QString *error = nullptr);
+    // Deletes the invoice; false with the store's message.
+    bool remove(QString *error = nullptr);
     // Stores only the named fields (values as Table::setField() takes them),
     // leaving every other field as it is stored.
     bool storeFields(const QList<QPair<QString, QVariant>> &fields);

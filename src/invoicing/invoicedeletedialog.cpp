@@ -28,6 +28,8 @@ bool InvoiceDeleteDialog::prepare()
         Prompts::error(InvoiceDeletion::NoInvoices);
         return false;
     }
+    // DELETE removes the invoice current now, by its key.
+    key = invoices->field(QStringLiteral("InvID")).toLongLong();
     // The choice of the last opening stays selected.
     ui->btnCancel->setFocus(Qt::OtherFocusReason);
     return true;
@@ -40,8 +42,9 @@ void InvoiceDeleteDialog::btnUpdateInvSettingsClick()
         return;
     }
     const bool returning = ui->rbJustInvoice->isChecked();
-    const Outcome deleted = InvoiceDeletion::deleteCurrent(
-        *cm, returning ? InvoiceDeletion::Mode::ReturnEvents : InvoiceDeletion::Mode::DeleteEvents);
+    const Outcome deleted = InvoiceDeletion::deleteInvoice(
+        *cm, key,
+        returning ? InvoiceDeletion::Mode::ReturnEvents : InvoiceDeletion::Mode::DeleteEvents);
     if (!deleted) {
         Prompts::error(deleted.message());
         reject();

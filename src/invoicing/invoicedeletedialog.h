@@ -9,9 +9,9 @@ namespace Ui {
 class InvoiceDeleteDialog;
 }
 
-// "INVOICE DELETE" (TFormDeleteInvoice): deletes the current invoice of the
-// invoices table with its events, or returns the events to the not-invoiced
-// list. The choice stays for the next opening.
+// "INVOICE DELETE" (TFormDeleteInvoice): deletes the invoice current in the
+// invoices table when the window is prepared (held by its key) with its events, or returns the
+// events to the not-invoiced list. The choice stays for the next opening.
 class InvoiceDeleteDialog : public QDialog
 {
     Q_OBJECT
@@ -31,4 +31,5 @@ signals:
 private:
     std::unique_ptr<Ui::InvoiceDeleteDialog> ui;
     DataModule *cm;
+    qint64 key = 0; // InvID of the invoice to delete
 };

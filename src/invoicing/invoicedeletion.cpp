@@ -3,6 +3,7 @@
 #include "data/datamodule.h"
 #include "data/transactionguard.h"
 #include "invoicing/eventcursor.h"
+#include "invoicing/invoicecursor.h"
 
 #include <QStringList>
 
@@ -30,13 +31,20 @@ Outcome deleteCurrent(DataModule &data, Mode mode)
     Table *invoices = data.invoices();
     if (!invoices->isOpen() || invoices->isEmpty())
         return Outcome::failure(NoInvoices);
-    const QStringList keys =
-        groupKeys(data, invoices->field(QStringLiteral("InvBarCode")).toString());
+    return deleteInvoice(data, invoices->field(QStringLiteral("InvID")).toLongLong(), mode);
+}
+
+Outcome deleteInvoice(DataModule &data, qint64 id, Mode mode)
+{
+    InvoiceCursor invoice(data, id);
+    if (!invoice.found())
+        return Outcome::failure(InvoiceNotDeleted);
+    const QStringList keys = groupKeys(data, invoice.record().barcode);
     if (keys.isEmpty())
         return Outcome::failure(GroupEmpty);
 
     TransactionGuard guard(data);
-    if (!guard.isActive() || !invoices->remove())
+    if (!guard.isActive() || !invoice.remove())
         return Outcome::failure(InvoiceNotDeleted);
     for (const QString &key : keys) {
         EventCursor event(data, key);
@@ -49,6 +57,9 @@ Outcome deleteCurrent(DataModule &data, Mode mode)
     }
     if (!guard.commit())
         return Outcome::failure(InvoiceNotDeleted);
+    // The list no longer shows the invoice.
+    if (data.invoices()->isOpen())
+        data.invoices()->refresh();
     return Outcome::success();
 }
 

@@ -6,7 +6,7 @@
 
 class DataModule;
 
-// Deleting the current invoice of the invoices table with its event group.
+// Deleting an invoice with its event group.
 namespace InvoiceDeletion {
 
 enum class Mode
@@ -31,5 +31,8 @@ inline const QString EventsNotReturned =
 // charge records stay. Fails with the message to show; the group giving no
 // rows (its customer was deleted, say) changes nothing.
 Outcome deleteCurrent(DataModule &data, Mode mode);
+// As deleteCurrent for the invoice with the key (InvID), wherever the list
+// stands; the list is read again afterwards.
+Outcome deleteInvoice(DataModule &data, qint64 id, Mode mode);
 
 } // namespace InvoiceDeletion

@@ -75,16 +75,19 @@ bool InvoiceEditDialog::prepare()
         return false;
     }
     clearedSinceOpening = false;
+    paidInvoice = facts.paid;
     showFacts(facts);
     showInput(in);
     ui->btnCancelEditInvForm->setFocus();
     return true;
 }
 
-void InvoiceEditDialog::setDocumentButtonsEnabled(bool enabled)
+void InvoiceEditDialog::setInvoicePaid(bool paid)
 {
-    ui->btnUpdateInvoice->setEnabled(enabled);
-    ui->btnLatePayment->setEnabled(enabled);
+    // UPDATE PDF stays usable: for a paid invoice it writes the document again
+    // and stores nothing.
+    ui->btnUpdateInvoice->setEnabled(true);
+    ui->btnLatePayment->setEnabled(!paid);
 }
 
 void InvoiceEditDialog::showFacts(const InvoiceEditFacts &f)
@@ -239,7 +242,9 @@ void InvoiceEditDialog::btncleardiscountClick()
 
 void InvoiceEditDialog::btnUpdateInvoiceClick()
 {
-    const InvoiceEditor::UpdateResult result = editor.update(input());
+    // A paid invoice keeps its details: only its document is written again.
+    const InvoiceEditor::UpdateResult result =
+        paidInvoice ? editor.writeDocumentAgain() : editor.update(input());
     switch (result.step) {
     case InvoiceEditor::Update::InputRefused:
         Prompts::information(result.message);
@@ -250,6 +255,9 @@ void InvoiceEditDialog::btnUpdateInvoiceClick()
         return;
     case InvoiceEditor::Update::DocumentFailed:
         Prompts::error(result.message);
+        break;
+    case InvoiceEditor::Update::DocumentOnly:
+        Prompts::information(result.message);
         break;
     case InvoiceEditor::Update::Stored:
         break;

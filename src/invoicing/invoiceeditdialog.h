@@ -19,8 +19,8 @@ class InvoiceEditDialog;
 
 // "EDIT INVOICE DETAILS": the delivery, payment and reminder state of the
 // current invoice, its charges and discount. UPDATE PDF stores the changes
-// and renews the invoice's document; the clear buttons store at once; INITIATE
-// LATE PAYMENT puts the invoice under the late-payment process.
+// and renews the invoice's document (a paid invoice's document only); the clear buttons store at
+// once; INITIATE LATE PAYMENT puts the invoice under the late-payment process.
 class InvoiceEditDialog : public QDialog
 {
     Q_OBJECT
@@ -32,8 +32,9 @@ public:
     // Fills the window for the current invoice of the list; on failure shows
     // the message and returns false. Shown with Prompts::showModal after.
     bool prepare();
-    // UPDATE PDF and INITIATE LATE PAYMENT: off while a paid invoice is current.
-    void setDocumentButtonsEnabled(bool enabled);
+    // INITIATE LATE PAYMENT is off while a paid invoice is current; UPDATE PDF
+    // then writes the paid invoice's document again without storing anything.
+    void setInvoicePaid(bool paid);
 
     InvoiceEditInput input() const;
 
@@ -91,4 +92,5 @@ private:
     Line lines[5];
     Row rows[4];
     bool clearedSinceOpening = false;
+    bool paidInvoice = false; // as stored when the window opened
 };

@@ -87,6 +87,9 @@ inline const QString NotFound = QStringLiteral("No Invoice Data - Invoice Number
 inline const QString SaveFailed = QStringLiteral("Error saving invoice data [EI791]");
 inline const QString DocumentFailed = QStringLiteral("Error creating PDF Report [EI763]");
 inline const QString LateFlagFailed = QStringLiteral("Error updating invoice [EI1234]");
+inline const QString PaidDocumentWritten =
+    QStringLiteral("The invoice is paid, so its details stay as stored.\r"
+                   "Its PDF file has been written again.");
 inline const QString ClearDone =
     QStringLiteral("Click the UPDATE button to finalise editing\rand resave the PDF.");
 QString latePaymentQuestion();

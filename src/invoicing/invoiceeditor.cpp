@@ -4,6 +4,7 @@
 #include "data/datamodule.h"
 #include "data/sessionstate.h"
 #include "documents/documentbuilder.h"
+#include "invoicing/invoicecursor.h"
 #include "invoicing/invoicerules.h"
 #include "settings/settingsstore.h"
 
@@ -19,6 +20,9 @@ Outcome InvoiceEditor::open(InvoiceEditFacts *facts, InvoiceEditInput *input)
     if (!invoices->isOpen() || invoices->isEmpty())
         return Outcome::failure(NoInvoices);
     const InvoiceRecord stored = InvoiceStore::current(*invoices);
+    // Every later write goes to this invoice by its key, wherever the list's
+    // filter moves its current row meanwhile.
+    key = stored.id;
 
     NamedQuery *details = cm->invoiceDetails();
     details->close();
@@ -47,6 +51,7 @@ Outcome InvoiceEditor::open(InvoiceEditFacts *facts, InvoiceEditInput *input)
     f.percentageCharges = shown.percentageCharges;
     f.otherCharges = shown.otherCharges;
     f.discount = shown.discountTotal;
+    f.paid = stored.paid;
     details->close();
 
     Table *settings = cm->settings();
@@ -77,12 +82,34 @@ Outcome InvoiceEditor::vatRate(bool *vat, double *rate) const
     return Outcome::success();
 }
 
+namespace {
+
+InvoiceDocument::Kind documentKind(Document document)
+{
+    switch (document) {
+    case Document::FinalReminder:
+        return InvoiceDocument::Kind::FinalReminder;
+    case Document::Overdue:
+        return InvoiceDocument::Kind::Overdue;
+    case Document::Plain:
+        break;
+    }
+    return InvoiceDocument::Kind::Plain;
+}
+
+} // namespace
+
+void InvoiceEditor::showInList() const
+{
+    InvoiceStore::makeCurrent(*cm->invoices(), key);
+}
+
 InvoiceEditor::UpdateResult InvoiceEditor::update(const InvoiceEditInput &input)
 {
-    Table *invoices = cm->invoices();
-    if (!invoices->isOpen() || invoices->isEmpty())
+    InvoiceCursor invoice(*cm, key);
+    if (!invoice.found())
         return {Update::SaveFailed, SaveFailed};
-    const InvoiceRecord stored = InvoiceStore::current(*invoices);
+    const InvoiceRecord stored = invoice.record();
     if (const int errors = countErrors(input, stored.overdueDate); errors != 0)
         return {Update::InputRefused, errorMessage(errors)};
     bool vat = false;
@@ -91,57 +118,60 @@ InvoiceEditor::UpdateResult InvoiceEditor::update(const InvoiceEditInput &input)
         return {Update::RateUnreadable, rated.message()};
 
     const InvoiceRecord updated = applied(stored, input, vat, rate);
-    if (!InvoiceStore::update(*invoices, updated))
+    if (!invoice.store(updated))
         return {Update::SaveFailed, SaveFailed};
+    showInList();
 
-    InvoiceDocument::Kind kind = InvoiceDocument::Kind::Plain;
-    switch (documentFor(input)) {
-    case Document::FinalReminder:
-        kind = InvoiceDocument::Kind::FinalReminder;
-        break;
-    case Document::Overdue:
-        kind = InvoiceDocument::Kind::Overdue;
-        break;
-    case Document::Plain:
-        break;
-    }
-    // A filtered list may have dropped the invoice and moved on to another one
-    // when it was stored, so the document is laid out from the stored values.
+    // The document is laid out from the record stored, whatever the list
+    // shows now.
     const Outcome written =
-        DocumentBuilder(cm, startDir).writeInvoice(kind, updated, input.paid.yes);
+        DocumentBuilder(cm, startDir)
+            .writeInvoice(documentKind(documentFor(input)), updated, input.paid.yes);
     if (!written)
         return {Update::DocumentFailed, DocumentFailed};
     return {};
 }
 
+InvoiceEditor::UpdateResult InvoiceEditor::writeDocumentAgain()
+{
+    InvoiceCursor invoice(*cm, key);
+    if (!invoice.found())
+        return {Update::DocumentFailed, DocumentFailed};
+    // The document the stored details make: the reminder sent last, the paid
+    // stamp when paid.
+    const InvoiceRecord stored = invoice.record();
+    const Document document = documentFor(load(stored, Clock::today()));
+    if (!DocumentBuilder(cm, startDir).writeInvoice(documentKind(document), stored, stored.paid))
+        return {Update::DocumentFailed, DocumentFailed};
+    return {Update::DocumentOnly, PaidDocumentWritten};
+}
+
 Outcome InvoiceEditor::clear(Clear which)
 {
-    Table *invoices = cm->invoices();
-    if (!invoices->isOpen() || invoices->isEmpty())
+    InvoiceCursor invoice(*cm, key);
+    if (!invoice.found())
         return Outcome::failure(SaveFailed);
     bool vat = false;
     double rate = 0;
     if (const Outcome rated = vatRate(&vat, &rate); !rated)
         return rated;
-    const InvoiceRecord stored = InvoiceStore::current(*invoices);
-    if (!InvoiceStore::update(*invoices, cleared(stored, which, vat, rate)))
+    if (!invoice.store(cleared(invoice.record(), which, vat, rate)))
         return Outcome::failure(SaveFailed);
+    showInList();
     return Outcome::success();
 }
 
 Outcome InvoiceEditor::startLatePayment()
 {
-    Table *invoices = cm->invoices();
     Outcome flagged = Outcome::success();
-    if (!invoices->isOpen() || invoices->isEmpty()) {
+    InvoiceCursor invoice(*cm, key);
+    InvoiceRecord late = invoice.record();
+    late.latePaid = true;
+    if (!invoice.found() || !invoice.store(late))
         flagged = Outcome::failure(LateFlagFailed);
-    } else {
-        InvoiceRecord invoice = InvoiceStore::current(*invoices);
-        invoice.latePaid = true;
-        if (!InvoiceStore::update(*invoices, invoice))
-            flagged = Outcome::failure(LateFlagFailed);
-    }
+    showInList();
     // With UNPAID on, the page adds up its value again instead.
+    Table *invoices = cm->invoices();
     const bool unpaidFilter = state->invoiceStatusSwitches[1];
     if (!unpaidFilter && invoices->isOpen() && !invoices->isEmpty())
         invoices->first();

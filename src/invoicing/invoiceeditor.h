@@ -27,11 +27,15 @@ struct InvoiceEditFacts
     Money percentageCharges;
     Money otherCharges;
     Money discount;
+    bool paid = false; // its details are then no longer changed here
 };
 
-// Edits the current invoice of the invoices table: loads what the window
-// shows, stores UPDATE PDF and the clear buttons, writes the matching
-// document, starts the late-payment process.
+// Edits the invoice that is current in the invoices table when the window
+// opens: loads what the window shows, stores UPDATE PDF and the clear buttons,
+// writes the matching document, starts the late-payment process. The invoice
+// is held by its key from opening on, so each write goes to it even when the
+// list's filter drops it after an earlier write; the list is then read again
+// and keeps it current while it is listed.
 class InvoiceEditor
 {
 public:
@@ -49,7 +53,8 @@ public:
         InputRefused,   // information: the error count; nothing stored
         RateUnreadable, // error: the VAT rate is not a number; nothing stored
         SaveFailed,     // error: nothing stored
-        DocumentFailed  // error: the record is stored, the document is not
+        DocumentFailed, // error: the record is stored, the document is not
+        DocumentOnly    // information: a paid invoice's document written again
     };
     struct UpdateResult
     {
@@ -57,6 +62,10 @@ public:
         QString message; // empty when Stored
     };
     UpdateResult update(const InvoiceEditInput &input);
+    // Writes the invoice's document again from its stored details and stores
+    // nothing (DocumentOnly): UPDATE PDF for a paid invoice, whose details the
+    // window no longer changes.
+    UpdateResult writeDocumentAgain();
 
     // Zeroes one amount and stores it (the VAT too when VAT applies). A
     // failure carries the message to show; nothing is stored then.
@@ -68,10 +77,14 @@ public:
     Outcome startLatePayment();
 
 private:
+    // The list reads the invoices again and shows this one when it lists it.
+    void showInList() const;
+
     // The session's VAT flag and, when it is on, the settings' rate.
     Outcome vatRate(bool *vat, double *rate) const;
 
     DataModule *cm;
     SessionState *state;
     QString startDir;
+    qint64 key = 0; // InvID of the invoice opened
 };

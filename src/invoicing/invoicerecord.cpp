@@ -183,7 +183,9 @@ bool append(Table &invoices, InvoiceRecord &invoice, QString *error)
         invoices.cancel();
         return fail(error, message);
     }
-    invoice.id = invoices.field(QStringLiteral("InvID")).toLongLong();
+    // InvID is the row's key: the record just stored, wherever the table's
+    // filter has left the current record.
+    invoice.id = invoices.postedRowId();
     return true;
 }
 
@@ -201,6 +203,18 @@ bool update(Table &invoices, const InvoiceRecord &invoice, QString *error)
         return fail(error, message);
     }
     return true;
+}
+
+bool makeCurrent(Table &invoices, qint64 id)
+{
+    if (!invoices.isOpen())
+        return false;
+    invoices.refresh();
+    if (invoices.isEmpty())
+        return false;
+    if (invoices.field(QStringLiteral("InvID")).toLongLong() == id)
+        return true;
+    return invoices.locate(QStringLiteral("InvID"), id);
 }
 
 } // namespace InvoiceStore

@@ -35,9 +35,11 @@ CreationTotals creationTotals(const QList<EventCharge> &events, bool vat, double
         totals.cost += e.cost;
         totals.expenses += e.expenses;
     }
-    totals.expenses = totals.expenses.roundedToPence();
+    // The VAT is taken over the sum as the events hold it; only the stored
+    // amounts are rounded to pence.
     if (vat)
         totals.vat = (totals.cost + totals.expenses).times(ratePercent / 100).roundedToPence();
+    totals.expenses = totals.expenses.roundedToPence();
     return totals;
 }
 

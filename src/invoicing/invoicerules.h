@@ -32,7 +32,9 @@ struct CreationTotals
 {
     Money cost;
     Money expenses; // rounded to pence
-    Money vat;      // rounded to pence; 0 without VAT
+    // Over the cost and the expenses before rounding, then rounded to pence;
+    // 0 without VAT.
+    Money vat;
 };
 // ratePercent is used only when VAT applies.
 CreationTotals creationTotals(const QList<EventCharge> &events, bool vat, double ratePercent);

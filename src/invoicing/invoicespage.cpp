@@ -4,6 +4,7 @@
 #include "data/datamodule.h"
 #include "data/sessionstate.h"
 #include "invoicing/invoicelistqueries.h"
+#include "invoicing/invoicerecord.h"
 #include "invoicing/invoicesearchdialog.h"
 #include "ui/appwindows.h"
 #include "ui/prompt.h"
@@ -311,6 +312,13 @@ void InvoicesPage::refreshInvoices()
     // the reaction.
     if (cm->invoices()->isOpen())
         cm->invoices()->refresh();
+}
+
+void InvoicesPage::showInvoice(qint64 id)
+{
+    // Under a status filter the invoice may not be listed: the list then stays
+    // where re-reading leaves it, and the reaction shows that invoice's facts.
+    InvoiceStore::makeCurrent(*cm->invoices(), id);
 }
 
 void InvoicesPage::setLabelPrintAvailable(bool available)

@@ -71,6 +71,9 @@ public slots:
     // deleted invoices, keeping the current invoice when it still shows, then
     // runs the current-invoice reaction.
     void refreshInvoices();
+    // As refreshInvoices, then makes the invoice with the key (InvID) current
+    // when the list shows it: a window that stored an invoice hands on its key.
+    void showInvoice(qint64 id);
     // With the UNPAID filter on, adds up the unpaid value again.
     void recomputeUnpaid();
 

@@ -476,6 +476,37 @@ private slots:
         QVERIFY(t->isOpen());
     }
 
+    // A post that the filter no longer lets through moves the table to
+    // another record; the key of the record stored is still known.
+    void postedRowIdFollowsTheRecordStored_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("listed") << QStringLiteral("AB") << true;
+        QTest::newRow("filtered out") << QStringLiteral("ZED") << false;
+    }
+    void postedRowIdFollowsTheRecordStored()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, listed);
+        addCustomer(QStringLiteral("AA"));
+        auto t = table(QStringLiteral("customer.DB"));
+        t->setFilterProvider([] {
+            return SqlFilter{QStringLiteral("BusinessName LIKE 'A%'"), {}, {}};
+        });
+        QVERIFY(t->open());
+        QVERIFY(t->setFiltered(true));
+        QCOMPARE(t->postedRowId(), qint64(-1));
+        QVERIFY(t->insert());
+        QVERIFY(t->setField(QStringLiteral("BusinessName"), name));
+        QVERIFY(t->post());
+        const qint64 stored =
+            fx->scalar("SELECT BusinessUnique FROM customer WHERE BusinessName = ?", {name})
+                .toLongLong();
+        QCOMPARE(t->postedRowId(), stored);
+        QCOMPARE(t->field(QStringLiteral("BusinessUnique")).toLongLong() == stored, listed);
+    }
+
     void rangeNarrowsFurther()
     {
         const QDateTime day(QDate(2024, 3, 4), QTime(10, 0));

@@ -58,6 +58,10 @@ void TestInvoiceCreation::countsInputErrors_data()
     QTest::addColumn<Input>("input");
     QTest::addColumn<QString>("message");
     const QString one = "There is 1 error.\rPlease correct and try again";
+    const QString noFileName =
+        "There is 1 error.\rThe invoice number \"%1\" cannot name its PDF file: a number may "
+        "not hold \"/\", \"\\\", \":\", \"..\" or a control character.\rPlease correct "
+        "and try again";
     const QString three = "There are 3 errors.\rPlease correct and try again";
 
     Input in = validInput();
@@ -71,9 +75,11 @@ void TestInvoiceCreation::countsInputErrors_data()
     in.number = "   ";
     QTest::newRow("blank number") << in << one;
     in.number = "12/3";
-    QTest::newRow("separator cannot name the file") << in << one;
+    QTest::newRow("separator cannot name the file") << in << noFileName.arg("12/3");
     in.number = "..";
-    QTest::newRow("dots leave the folder") << in << one;
+    QTest::newRow("dots leave the folder") << in << noFileName.arg("..");
+    in.number = " 2024:1 ";
+    QTest::newRow("drive colon, named trimmed") << in << noFileName.arg("2024:1");
 
     in = validInput();
     in.overdueDate = in.invoiceDate.addDays(-1);
@@ -102,8 +108,9 @@ void TestInvoiceCreation::countsInputErrors()
 {
     QFETCH(Input, input);
     QFETCH(QString, message);
-    const int errors = countErrors(input);
-    QCOMPARE(errors == 0 ? QString() : errorCountMessage(errors), message);
+    const Faults faults = inputFaults(input);
+    QCOMPARE(faults.count == 0 ? QString() : errorCountMessage(faults), message);
+    QCOMPARE(countErrors(input), faults.count);
 }
 
 void TestInvoiceCreation::gathersTheWholeGroup_data()

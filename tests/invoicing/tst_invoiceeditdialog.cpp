@@ -94,6 +94,7 @@ private slots:
     void latePaymentStart_data();
     void latePaymentStart();
     void documentButtonsFollowThePaidState();
+    void paidInvoiceGetsItsDocumentAgain();
 };
 
 void TestInvoiceEditDialog::namesCaptionsAndHints()
@@ -392,8 +393,8 @@ void TestInvoiceEditDialog::clearButtonsAskFirst()
         w.f.db.scalar(QStringLiteral("SELECT %1 FROM invoices").arg(field)).toLongLong();
     w.prompt.answer(yes ? Answer::Yes : Answer::No);
     w.run([&] {
-        // Usable while UPDATE PDF is off for a paid invoice.
-        w.form.setDocumentButtonsEnabled(false);
+        // Usable while a paid invoice is current.
+        w.form.setInvoicePaid(true);
         w.press(qPrintable(button));
         // The amount shown stays as it was when the window opened.
         QCOMPARE(w.control<QLabel>("lblCharges1")->text(), Money::fromDouble(10).toString());
@@ -449,15 +450,41 @@ void TestInvoiceEditDialog::documentButtonsFollowThePaidState()
 {
     Window w;
     QVERIFY(w.form.prepare());
-    w.form.setDocumentButtonsEnabled(false);
-    QVERIFY(!w.control<QPushButton>("btnUpdateInvoice")->isEnabled());
+    w.form.setInvoicePaid(true);
+    // A paid invoice's document can still be written again.
+    QVERIFY(w.control<QPushButton>("btnUpdateInvoice")->isEnabled());
     QVERIFY(!w.control<QPushButton>("btnLatePayment")->isEnabled());
     for (const char *clear : {"btnclearamount", "btnclearpercent", "btnclearcharges",
                               "btncleardiscount", "btnCancelEditInvForm"})
         QVERIFY(w.control<QPushButton>(clear)->isEnabled());
-    w.form.setDocumentButtonsEnabled(true);
+    w.form.setInvoicePaid(false);
     QVERIFY(w.control<QPushButton>("btnUpdateInvoice")->isEnabled());
     QVERIFY(w.control<QPushButton>("btnLatePayment")->isEnabled());
+}
+
+// A paid invoice's details stay as stored, but UPDATE PDF writes its
+// document again: the reminder variant its stored flags choose, stamped paid.
+void TestInvoiceEditDialog::paidInvoiceGetsItsDocumentAgain()
+{
+    Window w;
+    w.f.store("InvPaidYN = 1, InvPaidDate = '2024-04-05', InvPaidMethodID = 2, "
+              "InvReminderYN = 1, InvReminderDate = '2024-04-01'");
+    const InvoiceRecord before = w.f.stored();
+    const int result = w.run([&] {
+        w.form.setInvoicePaid(true);
+        // What is typed is not stored for a paid invoice.
+        w.choose("panel2yesno", 0);
+        w.choose("panel1yesno", 0);
+        w.press("btnUpdateInvoice");
+    });
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(w.prompt.messages(), QStringList{PaidDocumentWritten});
+    QCOMPARE(w.prompt.messageCalls().first().request.kind, MessageKind::Information);
+    QCOMPARE(w.f.stored(), before);
+    const QString text = pdfText(w.f.invoiceFile());
+    QVERIFY2(text.contains(QStringLiteral("ACME WIDGETS")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("OVERDUE")));
+    QVERIFY(text.contains(QStringLiteral("PAID")));
 }
 
 QTEST_MAIN(TestInvoiceEditDialog)

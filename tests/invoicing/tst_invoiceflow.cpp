@@ -116,11 +116,11 @@ void TestInvoiceFlow::buttonsOpenTheirWindows()
     QCOMPARE(shown, QStringList{window});
     if (window == QLatin1String("TformEditInvoice")) {
         QCOMPARE(number, QStringLiteral("501"));
-        // A paid invoice's document is no longer renewed from the edit window.
+        // A paid invoice no longer starts the late-payment process; its
+        // document can still be written again.
         const bool paid = invoice.value(QStringLiteral("InvPaidYN")).toInt() == 1;
         auto *edit = fx->form->windows().invoiceEdit.data();
-        QCOMPARE(edit->findChild<QPushButton *>(QStringLiteral("btnUpdateInvoice"))->isEnabled(),
-                 !paid);
+        QVERIFY(edit->findChild<QPushButton *>(QStringLiteral("btnUpdateInvoice"))->isEnabled());
         QCOMPARE(edit->findChild<QPushButton *>(QStringLiteral("btnLatePayment"))->isEnabled(),
                  !paid);
     }

@@ -63,6 +63,7 @@ void TestInvoiceRules::creationTotals_data()
 {
     QTest::addColumn<QList<InvoiceRules::EventCharge>>("events");
     QTest::addColumn<bool>("vat");
+    QTest::addColumn<double>("rate");
     QTest::addColumn<Money>("cost");
     QTest::addColumn<Money>("expenses");
     QTest::addColumn<Money>("vatTotal");
@@ -70,21 +71,28 @@ void TestInvoiceRules::creationTotals_data()
     const QList<InvoiceRules::EventCharge> three{
         {m("25.00"), m("0")}, {m("25.00"), m("0")}, {m("9.60"), m("3.50")}};
     // 63.10 x 17.5 % = 11.0425, stored to pence.
-    QTest::newRow("registered") << three << true << m("59.60") << m("3.50") << m("11.04");
-    QTest::newRow("not registered") << three << false << m("59.60") << m("3.50") << m("0");
+    QTest::newRow("registered") << three << true << 17.5 << m("59.60") << m("3.50") << m("11.04");
+    QTest::newRow("not registered") << three << false << 17.5 << m("59.60") << m("3.50") << m("0");
     // Expenses are stored to pence; the cost total is not rounded.
     QTest::newRow("expenses to pence")
         << QList<InvoiceRules::EventCharge>{{m("10.0050"), m("1.0049")}, {m("0"), m("1.0002")}}
-        << false << m("10.0050") << m("2.01") << m("0");
-    QTest::newRow("no events") << QList<InvoiceRules::EventCharge>{} << true << m("0") << m("0")
-                               << m("0");
+        << false << 17.5 << m("10.0050") << m("2.01") << m("0");
+    // The VAT is taken over the expenses as the events hold them:
+    // 10.0275 x 20 % = 2.0055, stored as 2.01 (over 10.024 + 0.00 it would be
+    // 2.0048, stored as 2.00).
+    QTest::newRow("VAT over the unrounded expenses")
+        << QList<InvoiceRules::EventCharge>{{m("10.024"), m("0.0035")}} << true << 20.0
+        << m("10.024") << m("0") << m("2.01");
+    QTest::newRow("no events") << QList<InvoiceRules::EventCharge>{} << true << 17.5 << m("0")
+                               << m("0") << m("0");
 }
 
 void TestInvoiceRules::creationTotals()
 {
     QFETCH(QList<InvoiceRules::EventCharge>, events);
     QFETCH(bool, vat);
-    const auto totals = InvoiceRules::creationTotals(events, vat, 17.5);
+    QFETCH(double, rate);
+    const auto totals = InvoiceRules::creationTotals(events, vat, rate);
     QTEST(totals.cost, "cost");
     QTEST(totals.expenses, "expenses");
     QTEST(totals.vat, "vatTotal");

@@ -2,6 +2,7 @@
 #include "invoicing/invoicecreation.h"
 #include "invoicing/invoicedeletedialog.h"
 #include "invoicing/invoicedeletion.h"
+#include "invoicing/invoicelistqueries.h"
 #include "invoicing/invoicenumbering.h"
 #include "pdfreadback.h"
 #include "raisingdata.h"
@@ -102,6 +103,10 @@ private slots:
     void preparingRefused();
     void refusedStoreKeepsWindowOpen();
     void pdfFailureKeepsTheInvoice();
+    void storedInvoiceHandedOn_data();
+    void storedInvoiceHandedOn();
+    void numberNamingAnotherInvoicesFile_data();
+    void numberNamingAnotherInvoicesFile();
     void cancelStoresNothing_data();
     void cancelStoresNothing();
 
@@ -283,7 +288,8 @@ void TestInvoiceWindows::createStoresAndWritesThePdf()
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(w.prompt.messages(), QStringList());
     QCOMPARE(created.size(), 1);
-    QCOMPARE(created.first().first().toString(), QStringLiteral("120"));
+    // The invoice is handed on by its key.
+    QCOMPARE(created.first().first().toLongLong(), w.d.db.row("invoices")["InvID"].toLongLong());
     QCOMPARE(uninvoiced.size(), 1);
     QVERIFY(w.d.session.invoicesPageOpen);
     QCOMPARE(w.d.counter(), 121);
@@ -320,9 +326,16 @@ void TestInvoiceWindows::numberTyped_data()
     QTest::newRow("letters") << "A7" << QList<Answer>{}
                              << QStringList{InvoiceNumbering::updateFailedMessage()} << qint64(120)
                              << true;
+    // A number that cannot name the invoice's file is refused with the rule.
+    const QString rule = "There is 1 error.\rThe invoice number \"%1\" cannot name its PDF file: "
+                         "a number may not hold \"/\", \"\\\", \":\", \"..\" or a control "
+                         "character.\rPlease correct and try again";
     QTest::newRow("path separator")
-        << "12\\3" << QList<Answer>{}
-        << QStringList{"There is 1 error.\rPlease correct and try again"} << qint64(120) << false;
+        << "12\\3" << QList<Answer>{} << QStringList{rule.arg("12\\3")} << qint64(120) << false;
+    QTest::newRow("slash") << "2024/001" << QList<Answer>{} << QStringList{rule.arg("2024/001")}
+                           << qint64(120) << false;
+    QTest::newRow("dots") << ".." << QList<Answer>{} << QStringList{rule.arg("..")} << qint64(120)
+                          << false;
 }
 
 void TestInvoiceWindows::numberTyped()
@@ -413,11 +426,152 @@ void TestInvoiceWindows::pdfFailureKeepsTheInvoice()
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(w.prompt.messages(),
              QStringList{"Error creating PDF Report [Event Invoice:424]\rThe invoice is stored: "
-                         "UPDATE PDF in its edit window writes the file again."});
+                         "open it with UPDATE (DETAILS when it is paid) in the invoice list and "
+                         "press UPDATE PDF to write the file again."});
     QCOMPARE(w.d.db.count("invoices"), 1);
     QCOMPARE(w.d.counter(), 121);
     QCOMPARE(w.d.uninvoiced(), 0);
     QCOMPARE(created.size(), 1);
+}
+
+// Every status switch of the list as a filter on the invoices table, while
+// older invoices of another customer are listed: the invoice stored is the one
+// handed on, by its key, to its document, even when it takes a number an older
+// invoice has (as the store allowed before numbers had to name files of their
+// own) and the filter does not list it.
+void TestInvoiceWindows::storedInvoiceHandedOn_data()
+{
+    QTest::addColumn<int>("flag");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("listed");
+    // The new invoice (due 2 October, unpaid, not delivered) is listed with no
+    // switch, under "UNPAID" and "UNDEL"; "118" is old, unpaid and overdue,
+    // "119" late and credited.
+    QTest::newRow("no switch") << 0 << "118" << true;
+    QTest::newRow("UNPAID") << 1 << "118" << true;
+    QTest::newRow("OVERDUE") << 2 << "118" << false;
+    QTest::newRow("FINAL") << 3 << "118" << false;
+    QTest::newRow("UNDEL") << 4 << "118" << true;
+    QTest::newRow("7 DAYS") << 5 << "118" << false;
+    QTest::newRow("LATE") << 6 << "119" << false;
+    QTest::newRow("CREDIT") << 7 << "119" << false;
+}
+
+void TestInvoiceWindows::storedInvoiceHandedOn()
+{
+    QFETCH(int, flag);
+    QFETCH(QString, number);
+    QFETCH(bool, listed);
+    Windows w;
+    const qint64 bravo = w.d.db.insert("customer", TestRows::customer("BRAVO OLD CUSTOMER"));
+    w.d.addEvent("B1", "33333333", "2024-06-03 10:00", 990000, 0, true);
+    QVERIFY(w.d.db.exec("UPDATE plandb SET CUSTOMERunique = ? WHERE PLANNERKEY = 'B1'", {bravo}));
+    const QVariantMap overdue{{"InvReminderYN", 1}, {"InvReminderDate", "2024-07-05"}};
+    const QVariantMap credited{
+        {"InvLatePaidYN", 1},         {"InvCancelledYN", 1}, {"InvPaidYN", 1},
+        {"InvPaidMethodID", 4},       {"InvDeliveredYN", 1}, {"InvDeliveryMethodID", 0},
+        {"InvPaidDate", "2024-08-01"}};
+    w.d.db.insert("invoices", TestRows::raisedInvoice("118", QDate(2024, 6, 1), "33333333", bravo,
+                                                      990000, overdue));
+    w.d.db.insert("invoices", TestRows::raisedInvoice("119", QDate(2024, 6, 2), "33333333", bravo,
+                                                      990000, credited));
+    const QVariantMap before118 = w.d.db.row("invoices", "InvNumber = '118'");
+    const QVariantMap before119 = w.d.db.row("invoices", "InvNumber = '119'");
+
+    Table *invoices = w.d.data->invoices();
+    invoices->setFilterProvider([flag]() -> SqlFilter {
+        const auto status = InvoiceListQueries::statusAt(flag);
+        return status ? InvoiceListQueries::statusFilter(*status, Clock::now(), 14) : SqlFilter{};
+    });
+    if (flag != 0)
+        QVERIFY(invoices->setFiltered(true));
+    QVERIFY(invoices->locate("InvNumber", number));
+
+    InvoiceCreation::EventGroup group;
+    QVERIFY(InvoiceCreation::gather(*w.d.data, "11111111", false, &group));
+    InvoiceCreation::Input in;
+    in.number = number;
+    in.invoiceDate = QDate(2024, 9, 2);
+    in.overdueDate = QDate(2024, 10, 2);
+    const InvoiceCreation::Stored stored =
+        InvoiceCreation::store(*w.d.data, group, in, [](const QString &) { return false; });
+    QVERIFY(stored.stored);
+    QCOMPARE(InvoiceCreation::writeDocument(*w.d.data, w.d.session.startDirectory, stored.invoice,
+                                            false),
+             QString());
+    const QString text = PdfReadback::streamText(w.d.pdfPath(number));
+    QVERIFY2(text.contains("JONES LTD"), qPrintable(text));
+    QVERIFY2(!text.contains("BRAVO"), qPrintable(text));
+    QVERIFY(text.contains("59.60"));
+    QVERIFY(text.contains("63.10"));
+
+    const QVariantMap row = w.d.db.row("invoices", "InvCustomerUnique = ?", {w.d.customer});
+    QCOMPARE(stored.invoice.id, row["InvID"].toLongLong());
+    QCOMPARE(stored.invoice.customer, w.d.customer);
+    // The list shows the new invoice when its filter lets it.
+    QCOMPARE(invoices->field("InvID").toLongLong() == stored.invoice.id, listed);
+    // The older invoices are as they were.
+    QCOMPARE(w.d.db.row("invoices", "InvNumber = '118' AND InvCustomerUnique = ?", {bravo}),
+             before118);
+    QCOMPARE(w.d.db.row("invoices", "InvNumber = '119' AND InvCustomerUnique = ?", {bravo}),
+             before119);
+}
+
+// A number that would name the PDF file of an invoice already stored is
+// refused with the reason, whether it is the same number or differs from it
+// only by spaces or line breaks at either end; the stored invoice and its file
+// stay as they were.
+void TestInvoiceWindows::numberNamingAnotherInvoicesFile_data()
+{
+    QTest::addColumn<QString>("storedNumber");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reason");
+    const QString why = "The PDF file inv12.pdf belongs to invoice \"%1\": the invoice number "
+                        "\"%2\" would replace it.";
+    const QString spaces =
+        " Spaces and line breaks at either end of a number are not part of its file name.";
+    QTest::newRow("the same number") << "12"
+                                     << "12" << why.arg("12", "12");
+    QTest::newRow("a space before") << "12"
+                                    << " 12" << why.arg("12", " 12") + spaces;
+    QTest::newRow("a line separator after")
+        << "12" << QStringLiteral("12\u2028") << why.arg("12", QStringLiteral("12\u2028")) + spaces;
+    QTest::newRow("a tab before") << "12" << QStringLiteral("\t12")
+                                  << why.arg("12", QStringLiteral("\t12")) + spaces;
+    QTest::newRow("stored with a space") << " 12"
+                                         << "12" << why.arg(" 12", "12") + spaces;
+}
+
+void TestInvoiceWindows::numberNamingAnotherInvoicesFile()
+{
+    QFETCH(QString, storedNumber);
+    QFETCH(QString, typed);
+    QFETCH(QString, reason);
+    Windows w;
+    const qint64 bravo = w.d.db.insert("customer", TestRows::customer("BRAVO OLD CUSTOMER"));
+    w.d.db.insert("invoices",
+                  TestRows::raisedInvoice(storedNumber, QDate(2024, 6, 1), "33333333", bravo, 1));
+    const QVariantMap before = w.d.db.row("invoices");
+    QDir().mkpath(QFileInfo(w.d.pdfPath("12")).absolutePath());
+    QFile file(w.d.pdfPath("12"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("BRAVO'S DOCUMENT");
+    file.close();
+
+    w.raise([&] {
+        w.field<QLineEdit>("eventinvnumber")->setText(typed);
+        w.press(&w.create, "btnCreateInvoice");
+        QVERIFY(w.create.isVisible());
+        w.press(&w.create, "btnCancelEventInvForm");
+    });
+    QCOMPARE(w.prompt.messages(),
+             QStringList{"There is 1 error.\r" + reason + "\rPlease correct and try again"});
+    QCOMPARE(w.prompt.messageCalls().first().request.kind, MessageKind::Error);
+    QCOMPARE(w.d.db.count("invoices"), 1);
+    QCOMPARE(w.d.db.row("invoices"), before);
+    QCOMPARE(w.d.uninvoiced(), 2);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("BRAVO'S DOCUMENT"));
 }
 
 void TestInvoiceWindows::cancelStoresNothing_data()

@@ -87,8 +87,10 @@ Outcome EventStore::writeEdit(PlannerDaySource &planner, const PlannerItem &box,
     if (!planner.updateItem(item))
         return Outcome::failure(EventEdits::SaveFailed);
 
+    // Storing the planner's part re-read the diary: the rest is written to the
+    // event found again by its key, not to whatever record is current now.
     Table &t = *planner.table();
-    if (!t.edit())
+    if (!planner.selectItem(item.key) || !t.edit())
         return Outcome::failure(EventEdits::SaveFailed);
     bool ok = true;
     if (input.customerKey != before.customerKey)

@@ -80,8 +80,10 @@ bool add(Table &table, const QString &name, int *newKey, QString *error)
         table.cancel();
         return fail(error, table.lastError());
     }
+    // The key is the row's own: the location just stored, whatever record
+    // the table shows now.
     if (newKey)
-        *newKey = table.field(KeyField).toInt();
+        *newKey = int(table.postedRowId());
     return true;
 }
 
