@@ -101,9 +101,9 @@ bool Startup::lockWorkspace()
         // the check says what is wrong with it.
         return true;
     case WorkspaceLock::State::NotRegular:
-        Prompts::error(QStringLiteral("%1 is in the way of the lock file that keeps a second copy "
-                                      "of Quillory away from the data. Remove it, then start "
-                                      "Quillory again.")
+        Prompts::error(QStringLiteral("%1 is not a lock file. Quillory keeps a lock file there "
+                                      "so that no second copy works on the same data: remove "
+                                      "what is in its place, then start Quillory again.")
                            .arg(QDir::toNativeSeparators(workspaceLock->filePath())));
         return false;
     case WorkspaceLock::State::InUse:

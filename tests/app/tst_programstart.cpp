@@ -112,9 +112,8 @@ void TestProgramStart::outsideFileOfAnyKind_data()
     const QStringList files{"progconf.db", "quillory.ini", "pictures/splash.png",
                             "~/quillory/engine.cfg"};
     for (const QString &file : files) {
-        for (const char *kind : {"named pipe", "folder", "garbage"})
-            QTest::addRow("%s as a %s", qPrintable(file), kind)
-                << file << QString::fromLatin1(kind);
+        for (const char *kind : {"a named pipe", "a folder", "garbage"})
+            QTest::addRow("%s as %s", qPrintable(file), kind) << file << QString::fromLatin1(kind);
     }
 }
 
@@ -128,9 +127,9 @@ void TestProgramStart::outsideFileOfAnyKind()
                              ? tmp->filePath(QStringLiteral("config") + file.mid(1))
                              : QDir(workspace).filePath(file);
     QVERIFY(makeFolder(QFileInfo(path).path()));
-    if (kind == QLatin1String("named pipe")) {
+    if (kind == QLatin1String("a named pipe")) {
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    } else if (kind == QLatin1String("folder")) {
+    } else if (kind == QLatin1String("a folder")) {
         QVERIFY(makeFolder(path));
     } else {
         static const char garbage[] = "\x89PNG\r\n\x1a\n\0\xff[Quillory\nPATH=\x01\x02";

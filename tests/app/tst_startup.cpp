@@ -51,6 +51,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 class TestStartup : public QObject
@@ -397,6 +398,8 @@ void TestStartup::dataHeldByAnotherCopy_data()
     QTest::newRow("copy on another host") << "another host" << true;
     QTest::newRow("killed copy") << "killed" << false;
     QTest::newRow("lock file cut short by a crash") << "empty" << false;
+    QTest::newRow("a named pipe where the lock file goes") << "pipe" << true;
+    QTest::newRow("a folder where the lock file goes") << "folder" << true;
 }
 
 // The data folder has a lock of its own, whatever session folder each copy
@@ -424,6 +427,10 @@ void TestStartup::dataHeldByAnotherCopy()
             QVERIFY(other.waitForFinished());
             QVERIFY(QFile::exists(lockFile));
         }
+    } else if (holder == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(lockFile).constData(), 0600), 0);
+    } else if (holder == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(lockFile));
     } else {
         QFile lock(lockFile);
         QVERIFY(lock.open(QIODevice::WriteOnly));
@@ -440,6 +447,16 @@ void TestStartup::dataHeldByAnotherCopy()
     QCOMPARE(QFile::exists(QDir(data).filePath(QStringLiteral("quillory.db"))), !refused);
     if (!refused) {
         QVERIFY(!prompt->messages().join(QLatin1Char('\n')).contains(QLatin1String("in use")));
+        return;
+    }
+    if (holder == QLatin1String("pipe") || holder == QLatin1String("folder")) {
+        QCOMPARE(prompt->messages(),
+                 QStringList{lockFile +
+                             QStringLiteral(" is not a lock file. Quillory keeps a lock file "
+                                            "there so that no second copy works on the same data: "
+                                            "remove what is in its place, then start Quillory "
+                                            "again.")});
+        QVERIFY(QFileInfo::exists(lockFile));
         return;
     }
     const QString host = holder == QLatin1String("running") ? QSysInfo::machineHostName()
