@@ -211,7 +211,8 @@ void TestInvoiceWindowReading::creationWindowStaysPut()
                               "btnCancelEventInvForm"};
     const Places before = placesOf(&create, watched);
 
-    create.findChild<QCheckBox *>(QStringLiteral("cbDelInvoice"))->click();
+    QTest::mouseClick(create.findChild<QCheckBox *>(QStringLiteral("cbDelInvoice")),
+                      Qt::LeftButton);
     QVERIFY(create.findChild<QWidget *>(QStringLiteral("pnlDelivery"))->isVisible());
     QCOMPARE(placesOf(&create, watched), before);
     create.findChild<QComboBox *>(QStringLiteral("eventInvPaid"))->setCurrentIndex(1);
