@@ -1,5 +1,7 @@
 #include "app/progconf.h"
 
+#include "common/regularfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -90,7 +92,7 @@ ReadResult readVersion(const QString &startDirectory)
         return {ReadStatus::Missing, QString::fromLatin1(DefaultVersion)};
     QFile file(path);
     Fields fields;
-    if (!file.open(QIODevice::ReadOnly) || !decode(file.read(FileSize), &fields))
+    if (!RegularFile::openForReading(file) || !decode(file.read(FileSize), &fields))
         return {ReadStatus::Unreadable, QString::fromLatin1(UnknownVersion)};
     return {ReadStatus::Ok, versionText(fields)};
 }

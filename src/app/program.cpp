@@ -1,7 +1,7 @@
 #include "app/labelbackend.h"
 #include "app/singleinstance.h"
 #include "app/startup.h"
-#include "app/workspace.h"
+#include "app/workspaceentry.h"
 #include "data/checktables.h"
 #include "data/datacheckdialog.h"
 #include "data/datalocation.h"
@@ -109,9 +109,8 @@ public:
     int showModal(QDialog *) override { return QDialog::Rejected; }
 };
 
-// Chooses and fills the workspace and makes it the current directory, the
-// start directory of everything that follows. False with a message on err.
-bool enterWorkspace(const QCommandLineParser &parser, QTextStream &err)
+// The inputs of the workspace choice, as this process finds them.
+Workspace::Inputs workspaceInputs(const QCommandLineParser &parser)
 {
     Workspace::Inputs inputs;
     inputs.namedDirectory = parser.value(workspaceOption);
@@ -120,14 +119,7 @@ bool enterWorkspace(const QCommandLineParser &parser, QTextStream &err)
     inputs.userDataDirectory = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (const std::optional<std::string> alias = EngineConfig::programDataDirectory())
         inputs.aliasDataDirectory = QString::fromStdString(*alias);
-    const Workspace::Choice choice = Workspace::choose(inputs);
-    QString error;
-    if (!Workspace::prepare(choice, &error) || !QDir::setCurrent(choice.directory)) {
-        err << "Quillory: the workspace " << choice.directory << " cannot be used: "
-            << (error.isEmpty() ? QStringLiteral("it cannot be entered") : error) << '\n';
-        return false;
-    }
-    return true;
+    return inputs;
 }
 
 void bringForward(QWidget *window)
@@ -176,7 +168,7 @@ int runQuillory(int argc, char *argv[])
     }
 
     // After the lock: a second copy only brings the first forward.
-    if (!enterWorkspace(parser, err))
+    if (!enterWorkspace(workspaceInputs(parser)))
         return 1;
     Startup startup(StartupEnvironment::system());
     if (!startup.run())

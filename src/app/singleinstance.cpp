@@ -55,6 +55,13 @@ bool SingleInstance::tryLock()
     if (primary)
         return true;
     QDir().mkpath(dir);
+    // A pipe or a folder in its place would stall or mislead the look at
+    // who holds the lock.
+    const QFileInfo existing(lockFilePath());
+    if ((existing.exists() || existing.isSymLink()) && !existing.isFile()) {
+        error = QStringLiteral("Cannot create the lock file %1").arg(lockFilePath());
+        return false;
+    }
     lock = std::make_unique<QLockFile>(lockFilePath());
     // Age alone never makes the lock stale: only a lock whose process is gone.
     lock->setStaleLockTime(0);

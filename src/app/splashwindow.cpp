@@ -1,8 +1,10 @@
 #include "app/splashwindow.h"
 
 #include "app/appresources.h"
+#include "common/regularfile.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImageReader>
 #include <QLabel>
 #include <QProgressBar>
@@ -15,7 +17,10 @@ QPixmap loadPicture(const QString &path)
 {
     if (path.isEmpty())
         return {};
-    QImageReader reader(path);
+    QFile file(path);
+    if (!RegularFile::openForReading(file))
+        return {};
+    QImageReader reader(&file);
     const QImage image = reader.read();
     return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }

@@ -3,12 +3,14 @@
 #include "app/appresources.h"
 #include "app/singleinstance.h"
 #include "app/splashwindow.h"
+#include "app/workspacelock.h"
 #include "common/applicationtitle.h"
 #include "data/datamodule.h"
 #include "ui/prompt.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 Startup::Startup(StartupEnvironment environment) : env(std::move(environment))
@@ -61,8 +63,60 @@ void Startup::runTableCheck()
     }
 }
 
+namespace {
+
+QString workspaceInUseMessage(const WorkspaceLock &lock)
+{
+    const QString folder = QDir::toNativeSeparators(QFileInfo(lock.filePath()).absolutePath());
+    QStringList holder;
+    if (!lock.holderUser().isEmpty())
+        holder << QStringLiteral("user %1").arg(lock.holderUser());
+    if (!lock.holderHost().isEmpty())
+        holder << QStringLiteral("host %1").arg(lock.holderHost());
+    if (lock.holderProcess() > 0)
+        holder << QStringLiteral("process %1").arg(lock.holderProcess());
+    QString message =
+        QStringLiteral("The data in %1 is in use by another copy of Quillory").arg(folder);
+    if (!holder.isEmpty())
+        message += QStringLiteral(" (%1)").arg(holder.join(QStringLiteral(", ")));
+    message += QStringLiteral(".\n\nOnly one copy can work on it at a time: close the other copy, "
+                              "then start Quillory again.");
+    // This host cannot tell whether a copy on another one still runs.
+    if (lock.heldOnAnotherHost())
+        message += QStringLiteral(" If Quillory no longer runs on %1, remove the file %2 first.")
+                       .arg(lock.holderHost(), QDir::toNativeSeparators(lock.filePath()));
+    return message;
+}
+
+} // namespace
+
+bool Startup::lockWorkspace()
+{
+    workspaceLock = std::make_unique<WorkspaceLock>(context.dataDirectory);
+    switch (workspaceLock->tryLock()) {
+    case WorkspaceLock::State::Held:
+        return true;
+    case WorkspaceLock::State::Unavailable:
+        // No lock can be made in a folder the table check cannot use either:
+        // the check says what is wrong with it.
+        return true;
+    case WorkspaceLock::State::NotRegular:
+        Prompts::error(QStringLiteral("%1 is not a lock file. Quillory keeps a lock file there "
+                                      "so that no second copy works on the same data: remove "
+                                      "what is in its place, then start Quillory again.")
+                           .arg(QDir::toNativeSeparators(workspaceLock->filePath())));
+        return false;
+    case WorkspaceLock::State::InUse:
+        Prompts::error(workspaceInUseMessage(*workspaceLock));
+        return false;
+    }
+    return false;
+}
+
 bool Startup::run()
 {
+    if (!lockWorkspace())
+        return false;
     splashWindow = new SplashWindow(env.splashPicture);
     splashWindow->setFirstShowAction([this] { runTableCheck(); });
     splashWindow->show();

@@ -11,6 +11,7 @@
 #include <memory>
 
 class SplashWindow;
+class WorkspaceLock;
 
 inline constexpr char TableCheckFailedMessage[] =
     "There was a problem checking tables [QUILLORY:SPLASH]";
@@ -48,7 +49,8 @@ public:
     ~Startup();
 
     // Runs the sequence to its end. False when the program must end before the
-    // user can work (the table check failed, no printer).
+    // user can work (another copy works on the data, the table check failed,
+    // no printer).
     bool run();
 
     MainWindow *mainWindow() const { return context.mainWindow; }
@@ -65,12 +67,16 @@ public:
 private:
     void setProgress(int value);
     void runTableCheck();
+    // Takes the lock of the data folder before anything reads it; false with
+    // a message when another copy works on it.
+    bool lockWorkspace();
 
     StartupEnvironment env;
     StartupContext context;
     QPointer<SplashWindow> splashWindow;
     std::unique_ptr<MainWindow> ownedMainForm;
     std::unique_ptr<QObject> ownedData;
+    std::unique_ptr<WorkspaceLock> workspaceLock; // held until the program ends
     QList<int> steps;
     QStringList created;
     bool checkFailed = false;

@@ -1,6 +1,7 @@
 #include "app/workspace.h"
 
 #include "app/progconf.h"
+#include "common/regularfile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -23,7 +24,7 @@ bool sameContent(const QString &a, const QString &b)
 {
     QFile first(a);
     QFile second(b);
-    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly))
+    if (!RegularFile::openForReading(first) || !RegularFile::openForReading(second))
         return false;
     return first.size() == second.size() && first.readAll() == second.readAll();
 }

@@ -1,6 +1,9 @@
 #include "common/inifile.h"
 
+#include "common/regularfile.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QVarLengthArray>
@@ -80,13 +83,10 @@ bool IniFile::load(const QString &path, QString *error)
 {
     clear();
     QFile file(path);
-    if (!file.exists())
+    if (!QFileInfo::exists(path))
         return true;
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
+    if (!RegularFile::openForReading(file, error))
         return false;
-    }
     const QByteArray bytes = file.readAll();
     // Files written by the program are UTF-8; one edited by hand in another
     // editor may be Latin-1, which is read as such rather than refused.

@@ -1,5 +1,6 @@
 #include "data/checker.h"
 
+#include "common/regularfile.h"
 #include "data/checkerdb.h"
 #include "data/checkerrepair.h"
 #include "data/clock.h"
@@ -54,13 +55,32 @@ QHash<QString, qint64> readScanPositions(const QString &database)
 {
     QHash<QString, qint64> positions;
     QFile f(scanFile(database));
-    if (f.open(QIODevice::ReadOnly))
+    if (RegularFile::openForReading(f))
         for (const QByteArray &line : f.readAll().split('\n')) {
             const QList<QByteArray> parts = line.trimmed().split(' ');
             if (parts.size() == 2)
                 positions.insert(QString::fromUtf8(parts[0]), parts[1].toLongLong());
         }
     return positions;
+}
+
+// The file the database's name leads to. A database reached through a
+// symbolic link is worked on where the link points: copies, backups and the
+// renames that put a rebuilt or compacted file in place happen beside that
+// file, so the file is replaced and the link stays. A link to a file not yet
+// made leads to where that file is to be.
+QString fileBehindLinks(const QString &file)
+{
+    QFileInfo info(file);
+    if (!info.isSymLink())
+        return file;
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    QString target = file;
+    for (int hops = 0; hops < 40 && QFileInfo(target).isSymLink(); ++hops)
+        target = QFileInfo(target).symLinkTarget();
+    return target;
 }
 
 void writeScanPositions(const QString &database, const QHash<QString, qint64> &positions)
@@ -203,7 +223,10 @@ void Checker::run()
 
 void Checker::checkAll()
 {
-    if (!ensureDataDirectory() || !openDatabase())
+    if (!ensureDataDirectory())
+        return;
+    database = fileBehindLinks(databaseFile(dataDirectory));
+    if (!openDatabase())
         return;
     {
         QSqlDatabase db = QSqlDatabase::database(connection, false);
@@ -212,14 +235,13 @@ void Checker::checkAll()
     for (int i = 0; i < registrations.size(); ++i)
         if (!checkTable(i + 1, registrations[i]))
             return;
-    const QString file = databaseFile(dataDirectory);
-    writeScanPositions(file, scanFrom);
+    writeScanPositions(database, scanFrom);
     {
         QSqlDatabase db = QSqlDatabase::database(connection, false);
-        setAside = CheckerDb::setAsideSummary(db, file, stamp(), tablesBefore);
+        setAside = CheckerDb::setAsideSummary(db, database, stamp(), tablesBefore);
     }
     if (thorough)
-        QFile::remove(damageSeenFile(file));
+        QFile::remove(damageSeenFile(databaseFile(dataDirectory)));
     if (copiedTable)
         reclaimSpace();
 }
@@ -248,15 +270,14 @@ void Checker::reclaimSpace()
     // No report of its own: the window goes on showing the last one. The
     // tables are complete either way; space not given back now (the disk
     // full, a stop, the file open elsewhere) is used again as tables grow.
-    const QString file = databaseFile(dataDirectory);
     CheckerDb::Result r;
     {
         QSqlDatabase db = QSqlDatabase::database(connection, false);
-        r = CheckerDb::writeCompactCopy(db, file);
+        r = CheckerDb::writeCompactCopy(db, database);
     }
     if (r.ok) {
         closeDatabase();
-        CheckerRepair::useCompactCopy(file);
+        CheckerRepair::useCompactCopy(database);
     }
 }
 
@@ -282,7 +303,7 @@ bool Checker::ensureDataDirectory()
 
 bool Checker::openDatabase()
 {
-    const QString file = databaseFile(dataDirectory);
+    const QString &file = database;
     if (QFileInfo(file).isDir()) {
         error = QStringLiteral("The database %1 is a folder, not a file").arg(file);
         return false;
@@ -295,8 +316,10 @@ bool Checker::openDatabase()
     }
     if (!note.isEmpty() && !report(StatusRedo, 1, QFileInfo(file).fileName(), note))
         return false;
-    thorough =
-        QFileInfo(file + QStringLiteral("-wal")).size() > 0 || QFile::exists(damageSeenFile(file));
+    // The session marks damage beside the name it opens, the link's when
+    // the database is reached through one.
+    thorough = QFileInfo(file + QStringLiteral("-wal")).size() > 0 ||
+               QFile::exists(damageSeenFile(databaseFile(dataDirectory)));
     scanFrom = readScanPositions(file);
     const CheckerDb::Result r = CheckerDb::open(connection, file);
     if (r.ok) {
@@ -329,7 +352,7 @@ void Checker::closeDatabase()
 
 bool Checker::repair(int current, const QString &name, const QString &problem)
 {
-    const QString file = databaseFile(dataDirectory);
+    const QString &file = database;
     QString aside = file + QStringLiteral(".damaged-") + stamp();
     for (int n = 2; QFile::exists(aside); ++n)
         aside =
@@ -450,7 +473,7 @@ CheckerDb::Result Checker::bringToDefinition(int current, const TableDef &def)
                     def, stored, CheckerDb::detail::columnsOf(db, stored.name))) {
                 r = checkRoom(def);
                 if (r.ok)
-                    r = CheckerDb::backup(db, databaseFile(dataDirectory), stamp());
+                    r = CheckerDb::backup(db, database, stamp());
                 copiedTable = copiedTable || r.ok;
             }
             if (r.ok)

@@ -91,6 +91,7 @@ private:
 
     bool haveOptions = false;
     QString dataDirectory;
+    QString database; // the database file, behind any links to it
     ProgressCallback callback = nullptr;
     QList<Registration> registrations;
     DefStream::TableDecoder *decoder = nullptr;

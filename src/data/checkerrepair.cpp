@@ -1,5 +1,7 @@
 #include "data/checkerrepair.h"
 
+#include "common/regularfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -71,7 +73,7 @@ bool keepCopy(const QString &from, const QString &to)
 QString readMarker(const QString &database)
 {
     QFile f(markerFile(database));
-    if (!f.open(QIODevice::ReadOnly))
+    if (!RegularFile::openForReading(f))
         return QString();
     return QString::fromUtf8(f.readAll()).trimmed();
 }

@@ -59,6 +59,14 @@ std::string systemError(const std::string &what, const fs::path &file, int code)
 bool readLines(const fs::path &file, std::vector<std::string> &lines, std::string *error)
 {
     lines.clear();
+    // Only a regular file is read: a pipe or a device in its place would
+    // keep the reader waiting.
+    std::error_code statusError;
+    const fs::file_status status = fs::status(file, statusError);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        setError(error, file.string() + " is not a regular file");
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         const int code = errno;

@@ -8,6 +8,7 @@
 #include "ui/prompt.h"
 #include "ui/recordlistmodel.h"
 #include "ui/recordlistview.h"
+#include "ui/valuelabel.h"
 #include "ui_createinvoicedialog.h"
 
 #include <QHeaderView>
@@ -40,6 +41,14 @@ CreateInvoiceDialog::CreateInvoiceDialog(DataModule *data, SessionState *session
                           {}}});
     RecordListView::attach(ui->gridEvents, related);
     ui->gridEvents->horizontalHeader()->setStretchLastSection(true);
+    // The delivery and payment panels keep their room while hidden: ticking
+    // the delivery or choosing YES shows them in place, and nothing else in
+    // the window moves.
+    for (QWidget *panel : QWidgetList{ui->pnlDelivery, ui->pnlPaid}) {
+        QSizePolicy policy = panel->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        panel->setSizePolicy(policy);
+    }
 
     connect(ui->btnCreateInvoice, &QPushButton::clicked, this,
             &CreateInvoiceDialog::btnCreateInvoiceClick);
@@ -75,10 +84,10 @@ bool CreateInvoiceDialog::prepare(const QString &barcode)
     ui->edNotes->setText(group.notes);
     ui->edDuration->setText(QString::number(group.duration));
     ui->edDateTime->setText(locale.toString(group.start, QLocale::ShortFormat));
-    ui->lbleventstotal->setText(QString::number(group.count));
-    ui->lblInvoiceCost->setText(group.cost.formatted());
-    ui->lblInvoiceExpenses->setText(group.expenses.formatted());
-    ui->lblInvoiceVAT->setText(group.vat.formatted());
+    ValueLabels::show(ui->lbleventstotal, QString::number(group.count));
+    ValueLabels::show(ui->lblInvoiceCost, group.cost.formatted());
+    ValueLabels::show(ui->lblInvoiceExpenses, group.expenses.formatted());
+    ValueLabels::show(ui->lblInvoiceVAT, group.vat.formatted());
     ui->lblVATCaption->setVisible(group.vatApplies);
     ui->lblInvoiceVAT->setVisible(group.vatApplies);
 

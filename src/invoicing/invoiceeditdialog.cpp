@@ -1,11 +1,23 @@
 #include "invoicing/invoiceeditdialog.h"
 
 #include "ui/prompt.h"
+#include "ui/valuelabel.h"
 #include "ui_invoiceeditdialog.h"
 
 #include <QLocale>
 
 using namespace InvoiceEditing;
+
+namespace {
+
+void keepRoomWhenHidden(QWidget *widget)
+{
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+}
+
+} // namespace
 
 InvoiceEditDialog::InvoiceEditDialog(DataModule *data, SessionState *session,
                                      const QString &startDirectory, QWidget *parent)
@@ -40,6 +52,13 @@ InvoiceEditDialog::InvoiceEditDialog(DataModule *data, SessionState *session,
             &InvoiceEditDialog::panel5yesnoChange);
     for (const Row &row : rows)
         row.armed->setVisible(false);
+    // A line's panel and a row's box keep their room while hidden: choosing
+    // YES or pressing ADD shows them in place, and the window neither grows
+    // nor moves the YES/NO boxes from under the mouse.
+    for (const Line &line : lines)
+        keepRoomWhenHidden(line.panel);
+    for (const Row &row : rows)
+        keepRoomWhenHidden(row.box);
 
     connect(ui->btnSaveAmount, &QPushButton::clicked, this, &InvoiceEditDialog::btnSaveAmountClick);
     connect(ui->btnSavePercent, &QPushButton::clicked, this,
@@ -93,22 +112,22 @@ void InvoiceEditDialog::setInvoicePaid(bool paid)
 void InvoiceEditDialog::showFacts(const InvoiceEditFacts &f)
 {
     const QLocale locale;
-    ui->lblInvNumber->setText(f.number);
-    ui->lblInvDate->setText(locale.toString(f.date, QLocale::ShortFormat));
-    ui->lblOverdueDate->setText(locale.toString(f.overdueDate, QLocale::ShortFormat));
-    ui->lblCustomer->setText(f.customer);
-    ui->lblVenue->setText(f.venue);
-    ui->lblEvent->setText(f.subject);
-    ui->lblSessions->setText(QString::number(f.sessions));
-    ui->lblCost->setText(f.cost.toString());
-    ui->lblExpenses->setText(f.expenses.toString());
-    ui->lblVAT->setText(f.vat.toString());
+    ValueLabels::show(ui->lblInvNumber, f.number);
+    ValueLabels::show(ui->lblInvDate, locale.toString(f.date, QLocale::ShortFormat));
+    ValueLabels::show(ui->lblOverdueDate, locale.toString(f.overdueDate, QLocale::ShortFormat));
+    ValueLabels::show(ui->lblCustomer, f.customer);
+    ValueLabels::show(ui->lblVenue, f.venue);
+    ValueLabels::show(ui->lblEvent, f.subject);
+    ValueLabels::show(ui->lblSessions, QString::number(f.sessions));
+    ValueLabels::show(ui->lblCost, f.cost.toString());
+    ValueLabels::show(ui->lblExpenses, f.expenses.toString());
+    ValueLabels::show(ui->lblVAT, f.vat.toString());
     ui->lblVAT->setVisible(f.vatApplies);
     ui->lblVATCaption->setVisible(f.vatApplies);
-    ui->lblCharges1->setText(f.fixedCharges.toString());
-    ui->lblCharges2->setText(f.percentageCharges.toString());
-    ui->lblCharges3->setText(f.otherCharges.toString());
-    ui->lblDiscount->setText(f.discount.toString());
+    ValueLabels::show(ui->lblCharges1, f.fixedCharges.toString());
+    ValueLabels::show(ui->lblCharges2, f.percentageCharges.toString());
+    ValueLabels::show(ui->lblCharges3, f.otherCharges.toString());
+    ValueLabels::show(ui->lblDiscount, f.discount.toString());
 }
 
 void InvoiceEditDialog::showInput(const InvoiceEditInput &in)

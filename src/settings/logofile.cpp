@@ -1,5 +1,8 @@
 #include "settings/logofile.h"
 
+#include "common/regularfile.h"
+
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -15,22 +18,26 @@ Result read(const QString &path)
         r.status = Status::Missing;
         return r;
     }
-    if (info.size() > MaxBytes) {
+    QFile file(path);
+    QString error;
+    if (!RegularFile::openForReading(file, &error)) {
+        r.status = Status::NotAPicture;
+        r.reason = QStringLiteral("The file cannot be read: %1").arg(error);
+        return r;
+    }
+    if (file.size() > MaxBytes) {
         r.status = Status::TooBig;
         r.reason =
             QStringLiteral("The picture is larger than %1 MB.").arg(MaxBytes / (1024 * 1024));
         return r;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        r.status = Status::NotAPicture;
-        r.reason = QStringLiteral("The file cannot be read: %1").arg(file.errorString());
-        return r;
-    }
     r.bytes = file.readAll();
     file.close();
 
-    QImageReader reader(path);
+    // The bytes read are what is looked at: the file is not opened again.
+    QBuffer buffer(&r.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     const QSize size = reader.size();
     if (!reader.canRead()) {
         r.status = Status::NotAPicture;

@@ -1,6 +1,7 @@
 #include "settings/mailimport.h"
 
 #include "common/inifile.h"
+#include "common/regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,7 +131,7 @@ Result importDefaultAccount(const QString &folder)
     if (profile.isEmpty())
         return result;
     QFile prefsFile(QDir(profile).filePath(QStringLiteral("prefs.js")));
-    if (!prefsFile.open(QIODevice::ReadOnly))
+    if (!RegularFile::openForReading(prefsFile))
         return result;
     const QHash<QString, QVariant> prefs = parsePrefs(QString::fromUtf8(prefsFile.readAll()));
 

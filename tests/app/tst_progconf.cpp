@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 class TestProgConf : public QObject
 {
     Q_OBJECT
@@ -118,14 +120,24 @@ void TestProgConf::readFile_data()
     QByteArray garbled = good;
     garbled[20] = char(garbled.at(20) ^ 0x80);
     QTest::newRow("corrupt") << garbled << int(ProgConf::ReadStatus::Unreadable) << "unknown";
+    // Something other than a file under the name is read as no version, at once.
+    QTest::newRow("named pipe") << QByteArray("|pipe") << int(ProgConf::ReadStatus::Unreadable)
+                                << "unknown";
+    QTest::newRow("folder") << QByteArray("|folder") << int(ProgConf::ReadStatus::Unreadable)
+                            << "unknown";
 }
 
 void TestProgConf::readFile()
 {
     QFETCH(QByteArray, contents);
     QTemporaryDir dir;
-    if (contents != "-")
-        writeBytes(dir.filePath(QStringLiteral("progconf.db")), contents);
+    const QString path = dir.filePath(QStringLiteral("progconf.db"));
+    if (contents == "|pipe")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (contents == "|folder")
+        QVERIFY(QDir().mkdir(path));
+    else if (contents != "-")
+        writeBytes(path, contents);
     // The start directory is trimmed before the file name is added.
     const ProgConf::ReadResult result = ProgConf::readVersion(dir.path() + QStringLiteral("  "));
     QTEST(int(result.status), "status");

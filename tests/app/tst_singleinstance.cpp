@@ -2,6 +2,7 @@
 #include "testsupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -10,6 +11,7 @@
 #include <QThread>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 class TestSingleInstance : public QObject
 {
@@ -21,6 +23,8 @@ private slots:
     void leftoverLockFileIsTakenOver_data();
     void leftoverLockFileIsTakenOver();
     void garbledLockOfARunningCopyIsKept();
+    void lockThatIsNotAFile_data();
+    void lockThatIsNotAFile();
     void secondCopyBringsTheFirstForward();
     void requestDuringStartUpIsKept();
     void staleSocketFileDoesNotStopListening();
@@ -118,6 +122,29 @@ void TestSingleInstance::garbledLockOfARunningCopyIsKept()
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("QUILLORY.lock"))));
     holder.kill();
     holder.waitForFinished();
+}
+
+void TestSingleInstance::lockThatIsNotAFile_data()
+{
+    QTest::addColumn<bool>("pipe");
+    QTest::newRow("named pipe") << true;
+    QTest::newRow("folder") << false;
+}
+
+// A pipe or a folder under the lock's name is not read as a lock: the copy
+// runs without one (it cannot refuse a second copy) instead of waiting.
+void TestSingleInstance::lockThatIsNotAFile()
+{
+    QFETCH(bool, pipe);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("QUILLORY.lock"));
+    if (pipe)
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(QDir().mkdir(path));
+    SingleInstance copy(QStringLiteral("QUILLORY"), dir.path());
+    QVERIFY(!copy.tryLock());
+    QCOMPARE(copy.errorText(), QStringLiteral("Cannot create the lock file %1").arg(path));
 }
 
 void TestSingleInstance::secondCopyBringsTheFirstForward()

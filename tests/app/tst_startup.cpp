@@ -3,6 +3,8 @@
 #include "app/progconf.h"
 #include "app/splashwindow.h"
 #include "app/startup.h"
+#include "app/workspaceentry.h"
+#include "app/workspacelock.h"
 #include "appfixture.h"
 #include "appointments/booking/eventeditdialog.h"
 #include "appointments/booking/evententrydialog.h"
@@ -30,6 +32,7 @@
 #include "invoicing/invoiceeditdialog.h"
 #include "invoicing/invoicesearchdialog.h"
 #include "invoicing/invoicesettingsdialog.h"
+#include "testsupport.h"
 #include "ui/scriptedprompt.h"
 
 #include <QApplication>
@@ -44,9 +47,11 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 class TestStartup : public QObject
@@ -64,6 +69,10 @@ private slots:
     void unusableDataDirectory_data();
     void unusableDataDirectory();
     void noPrinterEndsAfterAllWindows();
+    void dataHeldByAnotherCopy_data();
+    void dataHeldByAnotherCopy();
+    void unusableWorkspaceIsToldInAWindow_data();
+    void unusableWorkspaceIsToldInAWindow();
     void splashPicture_data();
     void splashPicture();
     void splashRunsItsActionOnce();
@@ -379,6 +388,146 @@ void TestStartup::noPrinterEndsAfterAllWindows()
     // Creation went on to its end before the program ends.
     QVERIFY(startup.createdWindows().contains(QStringLiteral("TAboutBox")));
     QCOMPARE(startup.progressSteps().last(), 100);
+}
+
+void TestStartup::dataHeldByAnotherCopy_data()
+{
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("running copy on this host") << "running" << true;
+    QTest::newRow("copy on another host") << "another host" << true;
+    QTest::newRow("killed copy") << "killed" << false;
+    QTest::newRow("lock file cut short by a crash") << "empty" << false;
+    QTest::newRow("a named pipe where the lock file goes") << "pipe" << true;
+    QTest::newRow("a folder where the lock file goes") << "folder" << true;
+}
+
+// The data folder has a lock of its own, whatever session folder each copy
+// has: a copy that finds it held says who holds it and ends before the table
+// check touches the database; a lock whose copy is gone is taken over.
+void TestStartup::dataHeldByAnotherCopy()
+{
+    QFETCH(QString, holder);
+    QFETCH(bool, refused);
+    const QString data = dir().filePath(QStringLiteral("data"));
+    const QString lockFile = workspaceLockFile(data);
+    QVERIFY(QDir().mkpath(data));
+    QProcess other;
+    auto stopOther = qScopeGuard([&other] {
+        other.kill();
+        other.waitForFinished();
+    });
+    if (holder == QLatin1String("running") || holder == QLatin1String("killed")) {
+        other.start(TestSupport::binaryDir() + QStringLiteral("/tests/app/lockhelper"),
+                    {QStringLiteral("workspace"), data});
+        QVERIFY(other.waitForReadyRead(10000));
+        QCOMPARE(other.readLine().trimmed(), QByteArray("locked"));
+        if (holder == QLatin1String("killed")) {
+            other.kill();
+            QVERIFY(other.waitForFinished());
+            QVERIFY(QFile::exists(lockFile));
+        }
+    } else if (holder == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(lockFile).constData(), 0600), 0);
+    } else if (holder == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(lockFile));
+    } else {
+        QFile lock(lockFile);
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        if (holder == QLatin1String("another host"))
+            lock.write("4242\nquillory\nbranch-office\n");
+    }
+    const QString owner = QFileInfo(lockFile).owner();
+
+    {
+        Startup startup(environment());
+        QCOMPARE(startup.run(), !refused);
+        QCOMPARE(startup.createdWindows().isEmpty(), refused);
+    }
+    QCOMPARE(QFile::exists(QDir(data).filePath(QStringLiteral("quillory.db"))), !refused);
+    if (!refused) {
+        QVERIFY(!prompt->messages().join(QLatin1Char('\n')).contains(QLatin1String("in use")));
+        return;
+    }
+    if (holder == QLatin1String("pipe") || holder == QLatin1String("folder")) {
+        QCOMPARE(prompt->messages(),
+                 QStringList{lockFile +
+                             QStringLiteral(" is not a lock file. Quillory keeps a lock file "
+                                            "there so that no second copy works on the same data: "
+                                            "remove what is in its place, then start Quillory "
+                                            "again.")});
+        QVERIFY(QFileInfo::exists(lockFile));
+        return;
+    }
+    const QString host = holder == QLatin1String("running") ? QSysInfo::machineHostName()
+                                                            : QStringLiteral("branch-office");
+    const qint64 pid = holder == QLatin1String("running") ? other.processId() : 4242;
+    QString expected = QStringLiteral("The data in %1 is in use by another copy of Quillory (user "
+                                      "%2, host %3, process %4).\n\nOnly one copy can work on it "
+                                      "at a time: close the other copy, then start Quillory again.")
+                           .arg(data, owner, host)
+                           .arg(pid);
+    if (holder == QLatin1String("another host"))
+        expected += QStringLiteral(" If Quillory no longer runs on branch-office, remove the file "
+                                   "%1 first.")
+                        .arg(lockFile);
+    QCOMPARE(prompt->messages(), QStringList{expected});
+    QCOMPARE(prompt->messageCalls().first().request.kind, MessageKind::Error);
+    // What holds the data is left as it was.
+    QVERIFY(QFile::exists(lockFile));
+}
+
+void TestStartup::unusableWorkspaceIsToldInAWindow_data()
+{
+    QTest::addColumn<QString>("blocked"); // a file put where the folder must be
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("the workspace is a file") << "workspace"
+                                             << "workspace/data cannot be created";
+    QTest::newRow("its data folder is a file") << "workspace/data"
+                                               << "workspace/data cannot be created";
+    QTest::newRow("its invoice folder is a file") << "workspace/PDF/INVOICES"
+                                                  << "workspace/PDF/INVOICES cannot be created";
+    QTest::newRow("a folder stands where the installation's progconf.db goes")
+        << "workspace/progconf.db/"
+        << "workspace/progconf.db cannot be replaced";
+}
+
+// A workspace that cannot be made is told in an error box, as every other
+// failure at start-up, and the program goes no further.
+void TestStartup::unusableWorkspaceIsToldInAWindow()
+{
+    QFETCH(QString, blocked);
+    QFETCH(QString, reason);
+    const QString root = dir().path();
+    // An installation beside the workspace, whose progconf.db the workspace follows.
+    const QString prefix = dir().filePath(QStringLiteral("prefix"));
+    QVERIFY(QDir().mkpath(prefix + QStringLiteral("/bin")));
+    QVERIFY(QDir().mkpath(prefix + QStringLiteral("/share/quillory")));
+    QFile shipped(prefix + QStringLiteral("/share/quillory/progconf.db"));
+    QVERIFY(shipped.open(QIODevice::WriteOnly));
+    shipped.write(ProgConf::encode({"Q", "1.1.0", "release"}, {1, 2, 3}, nullptr));
+    shipped.close();
+
+    const QString path = QDir(root).filePath(blocked);
+    if (blocked.endsWith(QLatin1Char('/'))) {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile blocker(path);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    Workspace::Inputs inputs;
+    inputs.namedDirectory = QDir(root).filePath(QStringLiteral("workspace"));
+    inputs.programDirectory = prefix + QStringLiteral("/bin");
+    inputs.currentDirectory = root;
+    const QString before = QDir::currentPath();
+
+    QVERIFY(!enterWorkspace(inputs));
+    QCOMPARE(QDir::currentPath(), before);
+    QCOMPARE(prompt->messages(),
+             QStringList{QStringLiteral("The workspace %1 cannot be used: %2")
+                             .arg(inputs.namedDirectory, QDir(root).filePath(reason))});
+    QCOMPARE(prompt->messageCalls().first().request.kind, MessageKind::Error);
 }
 
 void TestStartup::splashPicture_data()

@@ -1,8 +1,12 @@
 #include "common/inifile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The INI reader behind the palette file, the mail-account import and the
 // e-mail texts: what it keeps, what it skips, and how names are matched.
@@ -17,6 +21,8 @@ private slots:
     void skipsJunkAndCountsIt();
     void setValueAndEraseSection();
     void readsLatin1AndUtf8Files();
+    void onlyARegularFileIsRead_data();
+    void onlyARegularFileIsRead();
     void roundTripKeepsEverySection();
 };
 
@@ -155,6 +161,51 @@ void TestIniFile::readsLatin1AndUtf8Files()
     IniFile missing;
     QVERIFY(missing.load(dir.filePath(QStringLiteral("none.ini"))));
     QVERIFY(missing.sectionNames().isEmpty());
+}
+
+void TestIniFile::onlyARegularFileIsRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("file") << "file" << true;
+    QTest::newRow("link to a file") << "link" << true;
+    QTest::newRow("named pipe") << "pipe" << false;
+    QTest::newRow("folder") << "folder" << false;
+    QTest::newRow("link to a named pipe") << "link to pipe" << false;
+}
+
+// A pipe or a folder under the file's name is refused at once with a
+// message; it is never waited on.
+void TestIniFile::onlyARegularFileIsRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, read);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("quillory.ini"));
+    const QString other = dir.filePath(QStringLiteral("other"));
+    if (kind == QLatin1String("file") || kind == QLatin1String("link")) {
+        QFile f(kind == QLatin1String("file") ? path : other);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Settings]\nCustom Template=Mine %d\n");
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(path));
+    } else {
+        const QString pipe = kind == QLatin1String("pipe") ? path : other;
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    }
+    if (kind.startsWith(QLatin1String("link")))
+        QVERIFY(QFile::link(other, path));
+
+    IniFile ini;
+    QString error;
+    QCOMPARE(ini.load(path, &error), read);
+    if (read) {
+        QCOMPARE(ini.value(QStringLiteral("Settings"), QStringLiteral("Custom Template")),
+                 QStringLiteral("Mine %d"));
+        return;
+    }
+    QCOMPARE(error, QStringLiteral("quillory.ini is not a regular file"));
+    QVERIFY(ini.sectionNames().isEmpty());
 }
 
 void TestIniFile::roundTripKeepsEverySection()

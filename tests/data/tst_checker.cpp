@@ -17,6 +17,8 @@
 
 #include <functional>
 
+#include <unistd.h>
+
 using Mutation = std::function<void(TableDef &)>;
 Q_DECLARE_METATYPE(Mutation)
 
@@ -566,6 +568,62 @@ private slots:
                  qPrintable(QStringLiteral("%1 bytes after, %2 before")
                                 .arg(QFileInfo(file).size())
                                 .arg(sizeBefore)));
+    }
+
+    // A database reached through a symbolic link is changed where the link
+    // points: the copying restructure and the compacting after it replace
+    // that file, the link stays a link, and backups lie beside the file.
+    void linkedDatabaseStaysLinked_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("absolute link") << "absolute";
+        QTest::newRow("relative link") << "relative";
+        QTest::newRow("link to a link") << "chain";
+    }
+    void linkedDatabaseStaysLinked()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir tmp;
+        const QString store = tmp.filePath(QStringLiteral("store"));
+        const QString data = tmp.filePath(QStringLiteral("data"));
+        QVERIFY(prepareDatabase(store));
+        QVERIFY(QDir().mkpath(data));
+        TableDef old = *Schema::find(QStringLiteral("plandb"));
+        old.fields.removeAt(13); // IMAGE: a removed field makes the rows move
+        QVERIFY(replaceTable(store, old,
+                             {"INSERT INTO plandb (LOCATIONKEY, PLANNERKEY, NOTES) "
+                              "VALUES (1, '{a}', 'kept')"}));
+        const QString target = databaseFile(store);
+        const QString link = databaseFile(data);
+        if (kind == QLatin1String("absolute")) {
+            QVERIFY(QFile::link(target, link));
+        } else if (kind == QLatin1String("relative")) {
+            QVERIFY(::symlink("../store/quillory.db", QFile::encodeName(link).constData()) == 0);
+        } else {
+            const QString middle = tmp.filePath(QStringLiteral("middle.db"));
+            QVERIFY(QFile::link(target, middle));
+            QVERIFY(QFile::link(middle, link));
+        }
+
+        QCOMPARE(runCheck(data, &record), QString());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QFileInfo(link).canonicalFilePath(), QFileInfo(target).canonicalFilePath());
+        QVERIFY(QFileInfo(target).isFile() && !QFileInfo(target).isSymLink());
+        QVERIFY(QFile::exists(CheckerDb::backupFile(target, stamp)));
+        QVERIFY(!QFile::exists(CheckerDb::backupFile(link, stamp)));
+        QVERIFY(!QFile::exists(CheckerDb::compactFile(link)));
+        {
+            // The file the link names holds the new structure and the row.
+            FileConnection db(target);
+            QCOMPARE(db.rows(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'plandb'")),
+                     Schema::createTableSql(*Schema::find(QStringLiteral("plandb"))));
+            QCOMPARE(db.rows(QStringLiteral("SELECT NOTES FROM plandb")), QStringLiteral("kept"));
+        }
+        // The next start finds nothing to do.
+        reports.clear();
+        QCOMPARE(runCheck(data, &record), QString());
+        for (const Report &r : reports)
+            QVERIFY2(r.kind <= StatusVerify, qPrintable(r.table + QLatin1Char(' ') + r.action));
     }
 
     // A row stored before a field was added reads the field's default from

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using MailImport::Status;
 
 namespace {
@@ -32,6 +34,8 @@ private slots:
     void failures_data();
     void failures();
     void profileMarkedDefaultWithAbsolutePath();
+    void filesThatAreNotFiles_data();
+    void filesThatAreNotFiles();
     void missingPortMeans25();
     void theIdentitysOwnServer_data();
     void theIdentitysOwnServer();
@@ -72,6 +76,39 @@ void TestMailImport::failures()
     QFETCH(Status, status);
     const MailImport::Result r = MailImport::importDefaultAccount(folder);
     QCOMPARE(r.status, status);
+    QVERIFY(r.account.host.isEmpty());
+}
+
+void TestMailImport::filesThatAreNotFiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"named pipe", "folder"}) {
+        QTest::addRow("profiles.ini as a %s", kind) << "profiles.ini" << kind;
+        QTest::addRow("prefs.js as a %s", kind) << "Profiles/abc.default/prefs.js" << kind;
+    }
+}
+
+// The profile list or the preferences as a pipe or a folder: the import finds
+// no profile to read, at once.
+void TestMailImport::filesThatAreNotFiles()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral(".thunderbird"));
+    writeFile(folder + QStringLiteral("/profiles.ini"),
+              "[Profile0]\nName=default\nIsRelative=1\nPath=Profiles/abc.default\nDefault=1\n");
+    writeFile(folder + QStringLiteral("/Profiles/abc.default/prefs.js"),
+              "user_pref(\"mail.smtpserver.smtp1.hostname\", \"mail.example\");\n");
+    const QString path = QDir(folder).filePath(file);
+    QVERIFY(QFile::remove(path));
+    if (kind == QLatin1String("named pipe"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(QDir().mkdir(path));
+    const MailImport::Result r = MailImport::importDefaultAccount(folder);
+    QCOMPARE(r.status, Status::NoProfile);
     QVERIFY(r.account.host.isEmpty());
 }
 

@@ -2,6 +2,7 @@
 
 #include "appointments/colours/colornames.h"
 #include "common/inifile.h"
+#include "common/regularfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -132,11 +133,8 @@ bool readColorList(const QString &path, QList<ColorRef> *colors, QString *error)
 {
     colors->clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        if (error)
-            *error = file.errorString();
+    if (!RegularFile::openForReading(file, error))
         return false;
-    }
     while (!file.atEnd()) {
         const QByteArray line = file.readLine().trimmed();
         if (line.isEmpty())
