@@ -9,10 +9,12 @@
 #include "ui/colorcombo.h"
 #include "windowcontrols.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -46,6 +48,16 @@ private slots:
     void finishLeavingNothingStaged_data();
     void finishLeavingNothingStaged();
     void nonInvoiceEvents();
+    void everyListedColourIsBooked_data();
+    void everyListedColourIsBooked();
+    void seriesWaitsForTheSingleEventToBeSaved();
+    void timeBoxesTakeOnlyATime_data();
+    void timeBoxesTakeOnlyATime();
+    void onePressOneMessage_data();
+    void onePressOneMessage();
+    void controlsAnnounceCaptionAndHint_data();
+    void controlsAnnounceCaptionAndHint();
+    void everyControlHasACaption();
 
 private:
     template <class T> T *in(const QString &name) { return control<T>(invoiced.get(), name); }
@@ -230,9 +242,9 @@ void EntryWindowsTest::timeBoxesAreCheckedWhenLeft_data()
                                  << "12:60" << start;
     QTest::newRow("end 9:5") << "eEndTime"
                              << "9:5" << end;
+    // The entry mask keeps letters out: the box is left without a time.
     QTest::newRow("end letters") << "eEndTime"
-                                 << "ab:cd"
-                                 << "The entry is not a valid time.";
+                                 << "ab:cd" << end;
     QTest::newRow("valid") << "eEndTime"
                            << "23:59" << QString();
 }
@@ -325,6 +337,9 @@ void EntryWindowsTest::singleEventIsSavedAtTheCurrentLocation()
         cells << grid->model()->index(0, c).data().toString();
     QCOMPARE(cells, (QStringList{"10/09/2024", "YOGA", "ACME", "HALL", "09:00", "10:30", "MATS",
                                  "50.00", "True", "0.00"}));
+    const QVariantMap staged = db->db.row("tempdb");
+    QCOMPARE(staged["SESSIONLENGTH"], QVariant(90));
+    QCOMPARE(staged["INVOICERAISED"], QVariant(0));
 
     QSignalSpy saved(invoiced.get(), &EventEntryDialog::eventsSaved);
     db->prompt.clear();
@@ -419,15 +434,24 @@ void EntryWindowsTest::dateList()
         year << QDate(2024, 9, 2).addDays(7 * i);
     addDates(invoiced.get(), year);
     QCOMPARE(invoiced->listedDates(), 52);
-    // A full list takes no 53rd date: ADD DATE rests until one is deleted.
-    QVERIFY(!in<QPushButton>("btnAddDate")->isEnabled());
+    // A full list takes no 53rd date: ADD DATE rests until one is deleted, and
+    // its hint says why.
+    auto *addDate = in<QPushButton>("btnAddDate");
+    QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(addDate);
+    QVERIFY(!addDate->isEnabled());
+    QCOMPARE(addDate->toolTip(),
+             "the list holds 52 dates, the most it takes:\ndelete a date to add another");
+    QCOMPARE(spoken->text(QAccessible::Description),
+             "the list holds 52 dates, the most it takes: delete a date to add another");
     auto *list = in<QListWidget>("lbDates");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(1)).center());
     click("btnDeleteDate");
     QCOMPARE(list->count(), 51);
     QCOMPARE(list->item(1)->text(), "16/09/2024");
-    QVERIFY(in<QPushButton>("btnAddDate")->isEnabled());
+    QVERIFY(addDate->isEnabled());
+    QCOMPARE(addDate->toolTip(), "add date to list");
+    QCOMPARE(spoken->text(QAccessible::Description), "add date to list");
 }
 
 void EntryWindowsTest::moreDatesWhileEventsWait()
@@ -547,10 +571,22 @@ void EntryWindowsTest::finishLeavingNothingStaged()
                         "'2024-09-24' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     db->prompt.clear();
     click(w, sameInvoice ? "btnFinish" : "btnFinish2");
-    QCOMPARE(db->prompt.messages(), QStringList{message});
+    QCOMPARE(db->prompt.messages(), QStringList{message + "\nCannot store the record in "
+                                                          "tempdb.DB: refused"});
     QCOMPARE(db->db.count("tempdb"), 0);
     QVERIFY(!control<QPushButton>(w, "btnSaveEvents")->isEnabled());
     QVERIFY(!control<QPushButton>(w, "btnDeleteCurrent")->isEnabled());
+    // The controls are given back: once the store takes the dates, FINISH
+    // stages them.
+    for (const char *on : {"btnAddDate", "btnDeleteDate", "lbDates", "dtEventDates",
+                           "cbMultipleDates", "eNotes", sameInvoice ? "btnFinish" : "btnFinish2"})
+        QVERIFY2(control<QWidget>(w, on)->isEnabled(), on);
+    QVERIFY(db->db.exec("DROP TRIGGER refuse"));
+    db->prompt.clear();
+    click(w, sameInvoice ? "btnFinish" : "btnFinish2");
+    QVERIFY(db->prompt.messages().isEmpty());
+    QCOMPARE(db->db.count("tempdb"), 2);
+    QVERIFY(control<QPushButton>(w, "btnSaveEvents")->isEnabled());
 }
 
 void EntryWindowsTest::nonInvoiceEvents()
@@ -580,6 +616,204 @@ void EntryWindowsTest::nonInvoiceEvents()
                           {"ADMIN at OFFICE\rTAX"}),
              3);
     QCOMPARE(db->db.row("plandb", "rowid = 1")["STARTTIME"].toString(), "2024-09-02 14:00:00");
+}
+
+void EntryWindowsTest::everyListedColourIsBooked_data()
+{
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<bool>("customerDefault");
+    QTest::newRow("clBtnFace chosen") << "clBtnFace" << false;
+    QTest::newRow("clWindow chosen") << "clWindow" << false;
+    QTest::newRow("customer's default clBtnFace") << "clBtnFace" << true;
+    QTest::newRow("clRed chosen") << "clRed" << false;
+}
+
+void EntryWindowsTest::everyListedColourIsBooked()
+{
+    QFETCH(QString, colour);
+    QFETCH(bool, customerDefault);
+    const ColorRef chosen = *Colors::stringToColor(colour);
+    if (customerDefault)
+        db->db.insert("custextras", {{"BusinessUnique", acme},
+                                     {"Subject", "YOGA"},
+                                     {"Venue", "HALL"},
+                                     {"Color", colour},
+                                     {"CostPerSession", 250000}});
+    open(invoiced.get());
+    fillIn();
+    if (!customerDefault)
+        in<ColorCombo>("cbColour")->setColor(chosen);
+    QCOMPARE(in<ColorCombo>("cbColour")->color(), chosen);
+    click("btnAddEvent");
+    QCOMPARE(db->prompt.messages(), QStringList());
+    QCOMPARE(db->db.count("tempdb"), 1);
+    db->prompt.answer(Answer::Yes);
+    click("btnSaveEvents");
+    QCOMPARE(ColorRef(db->db.row("plandb")["COLOR"].toLongLong()), chosen);
+}
+
+void EntryWindowsTest::seriesWaitsForTheSingleEventToBeSaved()
+{
+    open(invoiced.get());
+    fillIn();
+    click("btnAddEvent");
+    in<QCheckBox>("cbMultipleDates")->click();
+    QCOMPARE(db->prompt.messages(), QStringList{"Click SAVE EVENTS before adding more!"});
+    addDates(invoiced.get(), {QDate(2024, 9, 17), QDate(2024, 9, 24), QDate(2024, 10, 1)});
+    // The same-invoice FINISH rests while an event waits: its sessions would
+    // count the waiting event.
+    QVERIFY(!in<QPushButton>("btnFinish")->isEnabled());
+    invoiced->btnFinishClick();
+    QCOMPARE(db->prompt.messages().last(), "Click SAVE EVENTS before adding more!");
+    QCOMPARE(db->db.count("tempdb"), 1);
+
+    in<QTableView>("gridEvents")->selectRow(0);
+    db->prompt.answer(Answer::Yes);
+    click("btnDeleteCurrent");
+    QVERIFY(in<QPushButton>("btnFinish")->isEnabled());
+    type("eNotes", "mats");
+    click("btnFinish");
+    QSqlQuery q(db->db.sideDatabase());
+    QVERIFY(q.exec("SELECT NOTESextra, GroupEventFlag FROM tempdb ORDER BY rowid"));
+    for (int k = 1; k <= 3; ++k) {
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QString("Session %1 of 3 MATS").arg(k));
+        QCOMPARE(q.value(1).toBool(), true);
+    }
+}
+
+void EntryWindowsTest::timeBoxesTakeOnlyATime_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("digits get their colon") << "eStartTime"
+                                            << "0930"
+                                            << "09:30";
+    QTest::newRow("letters are refused") << "eEndTime"
+                                         << "1a2b:3c"
+                                         << "12:3";
+    QTest::newRow("no more than five") << "eEndTime"
+                                       << "12:345"
+                                       << "12:34";
+}
+
+void EntryWindowsTest::timeBoxesTakeOnlyATime()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    open(invoiced.get());
+    QLineEdit *edit = in<QLineEdit>(box);
+    edit->setFocus();
+    edit->clear();
+    edit->setCursorPosition(0);
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), shown);
+}
+
+void EntryWindowsTest::onePressOneMessage_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::newRow("start") << "eStartTime";
+    QTest::newRow("end") << "eEndTime";
+}
+
+void EntryWindowsTest::onePressOneMessage()
+{
+    QFETCH(QString, box);
+    open(invoiced.get());
+    fillIn();
+    QLineEdit *edit = in<QLineEdit>(box);
+    edit->setFocus();
+    edit->setText("9:5");
+    BoxTakingPrompt boxes;
+    Prompts::install(&boxes);
+    // A screen reader presses the button without moving the focus to it.
+    QAccessibleInterface *button =
+        QAccessible::queryAccessibleInterface(in<QPushButton>("btnAddEvent"));
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY(!boxes.messages().isEmpty());
+    Prompts::install(&db->prompt);
+    QCOMPARE(boxes.messages(), QStringList{"'9:5' is not a valid time"});
+    QCOMPARE(db->db.count("tempdb"), 0);
+}
+
+void EntryWindowsTest::controlsAnnounceCaptionAndHint_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("customer") << "cbCustomer"
+                              << "CUSTOMER"
+                              << "select the customer";
+    QTest::newRow("colour") << "cbColour"
+                            << "EVENT COLOUR"
+                            << "select the event box colour to be shown in the planner";
+    QTest::newRow("date list") << "lbDates"
+                               << "event dates"
+                               << "shows the event dates to be added";
+    QTest::newRow("waiting list") << "gridEvents"
+                                  << "events to be added"
+                                  << "events to be added";
+    QTest::newRow("start time") << "eStartTime"
+                                << "TIME (start)"
+                                << "displays the START time";
+    QTest::newRow("multiple dates") << "cbMultipleDates"
+                                    << "More than one date to add?"
+                                    << "tick for adding multiple events with these details";
+    QTest::newRow("same invoice") << "cbSameInvoice"
+                                  << "ALL ON SAME INVOICE:"
+                                  << "untick to increment invoice numbers for each event";
+}
+
+void EntryWindowsTest::controlsAnnounceCaptionAndHint()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    open(invoiced.get());
+    chooseCustomer(0);
+    in<QCheckBox>("cbMultipleDates")->click();
+    QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(in<QWidget>(control));
+    QCOMPARE(heard->text(QAccessible::Name), name);
+    QCOMPARE(heard->text(QAccessible::Description), description);
+    if (auto *combo = qobject_cast<QComboBox *>(in<QWidget>(control))) {
+        QCOMPARE(heard->role(), QAccessible::ComboBox);
+        QCOMPARE(heard->text(QAccessible::Value), combo->currentText());
+        QVERIFY(!combo->currentText().isEmpty());
+    }
+}
+
+void EntryWindowsTest::everyControlHasACaption()
+{
+    // A control of its own, not a part of a list, a picker or a grid.
+    auto isPart = [](QWidget *w, QWidget *window) {
+        for (QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
+            if (qobject_cast<QComboBox *>(p) || qobject_cast<QAbstractSpinBox *>(p) ||
+                qobject_cast<QAbstractItemView *>(p))
+                return true;
+        return false;
+    };
+    nonInvoice->prepare(slot, true);
+    for (EventEntryDialog *window : {static_cast<EventEntryDialog *>(invoiced.get()),
+                                     static_cast<EventEntryDialog *>(nonInvoice.get())}) {
+        open(window);
+        for (QWidget *w : window->findChildren<QWidget *>()) {
+            const bool control = qobject_cast<QAbstractButton *>(w) ||
+                                 qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) ||
+                                 qobject_cast<QAbstractSpinBox *>(w) ||
+                                 qobject_cast<QAbstractItemView *>(w);
+            if (!control || isPart(w, window) || qobject_cast<QHeaderView *>(w))
+                continue;
+            QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(w);
+            const QString name = heard->text(QAccessible::Name);
+            QVERIFY2(!name.isEmpty(), qPrintable(w->objectName()));
+            if (auto *combo = qobject_cast<QComboBox *>(w))
+                QVERIFY2(name != combo->currentText(), qPrintable(name));
+        }
+        window->hide();
+    }
 }
 
 QTEST_MAIN(EntryWindowsTest)
