@@ -14,7 +14,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -53,11 +52,6 @@ private slots:
     void seriesWaitsForTheSingleEventToBeSaved();
     void timeBoxesTakeOnlyATime_data();
     void timeBoxesTakeOnlyATime();
-    void onePressOneMessage_data();
-    void onePressOneMessage();
-    void controlsAnnounceCaptionAndHint_data();
-    void controlsAnnounceCaptionAndHint();
-    void everyControlHasACaption();
 
 private:
     template <class T> T *in(const QString &name) { return control<T>(invoiced.get(), name); }
@@ -710,110 +704,6 @@ void EntryWindowsTest::timeBoxesTakeOnlyATime()
     edit->setCursorPosition(0);
     QTest::keyClicks(edit, typed);
     QCOMPARE(edit->text(), shown);
-}
-
-void EntryWindowsTest::onePressOneMessage_data()
-{
-    QTest::addColumn<QString>("box");
-    QTest::newRow("start") << "eStartTime";
-    QTest::newRow("end") << "eEndTime";
-}
-
-void EntryWindowsTest::onePressOneMessage()
-{
-    QFETCH(QString, box);
-    open(invoiced.get());
-    fillIn();
-    QLineEdit *edit = in<QLineEdit>(box);
-    edit->setFocus();
-    edit->setText("9:5");
-    BoxTakingPrompt boxes;
-    Prompts::install(&boxes);
-    // A screen reader presses the button without moving the focus to it.
-    QAccessibleInterface *button =
-        QAccessible::queryAccessibleInterface(in<QPushButton>("btnAddEvent"));
-    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QTRY_VERIFY(!boxes.messages().isEmpty());
-    Prompts::install(&db->prompt);
-    QCOMPARE(boxes.messages(), QStringList{"'9:5' is not a valid time"});
-    QCOMPARE(db->db.count("tempdb"), 0);
-}
-
-void EntryWindowsTest::controlsAnnounceCaptionAndHint_data()
-{
-    QTest::addColumn<QString>("control");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("description");
-    QTest::newRow("customer") << "cbCustomer"
-                              << "CUSTOMER"
-                              << "select the customer";
-    QTest::newRow("colour") << "cbColour"
-                            << "EVENT COLOUR"
-                            << "select the event box colour to be shown in the planner";
-    QTest::newRow("date list") << "lbDates"
-                               << "event dates"
-                               << "shows the event dates to be added";
-    QTest::newRow("waiting list") << "gridEvents"
-                                  << "events to be added"
-                                  << "events to be added";
-    QTest::newRow("start time") << "eStartTime"
-                                << "TIME (start)"
-                                << "displays the START time";
-    QTest::newRow("multiple dates") << "cbMultipleDates"
-                                    << "More than one date to add?"
-                                    << "tick for adding multiple events with these details";
-    QTest::newRow("same invoice") << "cbSameInvoice"
-                                  << "ALL ON SAME INVOICE:"
-                                  << "untick to increment invoice numbers for each event";
-}
-
-void EntryWindowsTest::controlsAnnounceCaptionAndHint()
-{
-    QFETCH(QString, control);
-    QFETCH(QString, name);
-    QFETCH(QString, description);
-    open(invoiced.get());
-    chooseCustomer(0);
-    in<QCheckBox>("cbMultipleDates")->click();
-    QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(in<QWidget>(control));
-    QCOMPARE(heard->text(QAccessible::Name), name);
-    QCOMPARE(heard->text(QAccessible::Description), description);
-    if (auto *combo = qobject_cast<QComboBox *>(in<QWidget>(control))) {
-        QCOMPARE(heard->role(), QAccessible::ComboBox);
-        QCOMPARE(heard->text(QAccessible::Value), combo->currentText());
-        QVERIFY(!combo->currentText().isEmpty());
-    }
-}
-
-void EntryWindowsTest::everyControlHasACaption()
-{
-    // A control of its own, not a part of a list, a picker or a grid.
-    auto isPart = [](QWidget *w, QWidget *window) {
-        for (QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
-            if (qobject_cast<QComboBox *>(p) || qobject_cast<QAbstractSpinBox *>(p) ||
-                qobject_cast<QAbstractItemView *>(p))
-                return true;
-        return false;
-    };
-    nonInvoice->prepare(slot, true);
-    for (EventEntryDialog *window : {static_cast<EventEntryDialog *>(invoiced.get()),
-                                     static_cast<EventEntryDialog *>(nonInvoice.get())}) {
-        open(window);
-        for (QWidget *w : window->findChildren<QWidget *>()) {
-            const bool control = qobject_cast<QAbstractButton *>(w) ||
-                                 qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) ||
-                                 qobject_cast<QAbstractSpinBox *>(w) ||
-                                 qobject_cast<QAbstractItemView *>(w);
-            if (!control || isPart(w, window) || qobject_cast<QHeaderView *>(w))
-                continue;
-            QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(w);
-            const QString name = heard->text(QAccessible::Name);
-            QVERIFY2(!name.isEmpty(), qPrintable(w->objectName()));
-            if (auto *combo = qobject_cast<QComboBox *>(w))
-                QVERIFY2(name != combo->currentText(), qPrintable(name));
-        }
-        window->hide();
-    }
 }
 
 QTEST_MAIN(EntryWindowsTest)

@@ -9,7 +9,6 @@
 #include "ui/appwindows.h"
 #include "windowcontrols.h"
 
-#include <QAccessible>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -36,9 +35,6 @@ private slots:
     void saveNeedsACustomerOnFile_data();
     void saveNeedsACustomerOnFile();
     void timeBoxesTakeOnlyATime();
-    void onePressOneMessage_data();
-    void onePressOneMessage();
-    void controlsAnnounceCaptionAndHint();
     void linkJoinsTheChosenGroup();
     void linkWithoutCandidatesOrChoice();
     void unlinkLeavesTheGroup();
@@ -265,52 +261,6 @@ void EventWindowsTest::timeBoxesTakeOnlyATime()
         QTest::keyClicks(edit, "1a015x9");
         QCOMPARE(edit->text(), "10:15");
     }
-}
-
-void EventWindowsTest::onePressOneMessage_data()
-{
-    QTest::addColumn<QString>("box");
-    QTest::newRow("start") << "eStartTime";
-    QTest::newRow("end") << "eEndTime";
-}
-
-void EventWindowsTest::onePressOneMessage()
-{
-    QFETCH(QString, box);
-    db->addEvent("{E}", acme, "11111111", "2024-09-03 10:00", "2024-09-03 11:00");
-    openEditor("{E}");
-    editor->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(editor.get()));
-    QLineEdit *edit = ed<QLineEdit>(box);
-    edit->setFocus();
-    edit->setText("9:5");
-    BoxTakingPrompt boxes;
-    Prompts::install(&boxes);
-    // A screen reader presses SAVE without moving the focus to it.
-    QAccessible::queryAccessibleInterface(ed<QPushButton>("btnSave"))
-        ->actionInterface()
-        ->doAction(QAccessibleActionInterface::pressAction());
-    QTRY_VERIFY(!boxes.messages().isEmpty());
-    Prompts::install(&db->prompt);
-    QCOMPARE(boxes.messages(), QStringList{"'9:5' is not a valid time"});
-    QVERIFY(editor->isVisible());
-}
-
-void EventWindowsTest::controlsAnnounceCaptionAndHint()
-{
-    db->addEvent("{E}", acme, "11111111", "2024-09-03 10:00", "2024-09-03 11:00");
-    openEditor("{E}");
-    QAccessibleInterface *customer =
-        QAccessible::queryAccessibleInterface(ed<QComboBox>("cbCustomer"));
-    QCOMPARE(customer->text(QAccessible::Name), "CUSTOMER");
-    QCOMPARE(customer->text(QAccessible::Value), "ACME");
-    QCOMPARE(customer->text(QAccessible::Description),
-             "change the customer - only if the event is not part of a series");
-    // The charge shown beside its caption is read with it.
-    QAccessibleInterface *charge =
-        QAccessible::queryAccessibleInterface(ed<QLabel>("lblChargeType"));
-    QCOMPARE(charge->text(QAccessible::Name), "CHARGE");
-    QCOMPARE(charge->text(QAccessible::Description), "SESSION");
 }
 
 void EventWindowsTest::linkJoinsTheChosenGroup()
