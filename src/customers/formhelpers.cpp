@@ -1,6 +1,7 @@
 #include "customers/formhelpers.h"
 
 #include "appointments/colours/contrast.h"
+#include "ui/accessiblenames.h"
 
 #include <QLabel>
 
@@ -16,7 +17,7 @@ QLabel *fieldLabel(const QString &caption, QWidget *field, const QString &object
     if (accessible.endsWith(QLatin1Char(':')))
         accessible.chop(1);
     if (field->accessibleName().isEmpty())
-        field->setAccessibleName(accessible);
+        Accessibility::setCaption(field, accessible);
     return label;
 }
 
@@ -25,9 +26,9 @@ void name(QWidget *widget, const QString &objectName, const QString &hint,
 {
     widget->setObjectName(objectName);
     if (!hint.isEmpty())
-        widget->setToolTip(hint);
+        Accessibility::setHint(widget, hint);
     if (!accessibleName.isEmpty())
-        widget->setAccessibleName(accessibleName);
+        Accessibility::setCaption(widget, accessibleName);
 }
 
 QLabel *heading(const QString &text, const QString &objectName, QWidget *parent)

@@ -14,7 +14,8 @@ namespace FormHelpers {
 QLabel *fieldLabel(const QString &caption, QWidget *field, const QString &objectName,
                    QWidget *parent);
 
-// Object name, hint and accessible name (the caption) of a control.
+// Object name, hint (its tool tip and accessible description) and accessible
+// name (the caption) of a control.
 void name(QWidget *widget, const QString &objectName, const QString &hint = QString(),
           const QString &accessibleName = QString());
 

@@ -36,10 +36,6 @@ CheckDef minDflt(int field, QVariant minimum, QVariant value)
 {
     return {field, std::move(minimum), std::move(value)};
 }
-CheckDef minOnly(int field, QVariant minimum)
-{
-    return {field, std::move(minimum), std::nullopt};
-}
 
 QVariant i64(qint64 v)
 {
@@ -288,8 +284,10 @@ QList<TableDef> buildTables()
                of("INVOICERAISED", FT::Logical)},
               std::nullopt,
               {},
-              {dflt(6, false), minOnly(13, i64(0)), dflt(14, true), dflt(16, i64(0)),
-               dflt(17, false), dflt(18, i64(0)), dflt(20, false)}});
+              // No minimum on COLOR: the palette's system colours are stored
+              // as negative numbers, and the table is emptied at every start.
+              {dflt(6, false), dflt(14, true), dflt(16, i64(0)), dflt(17, false), dflt(18, i64(0)),
+               dflt(20, false)}});
 
     // A key led by an autoincrement field is unique through it. Any other key
     // is a primary key of the store, which lets two rows repeat a key as long

@@ -1,5 +1,7 @@
 #include "ui/buttons.h"
 
+#include "ui/accessiblenames.h"
+
 #include <QPushButton>
 
 QString spokenCaption(const QString &caption)
@@ -15,7 +17,7 @@ QPushButton *makeButton(const QString &caption, const QString &objectName, const
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(objectName);
-    button->setToolTip(hint);
+    Accessibility::setHint(button, hint);
     button->setAccessibleName(spokenCaption(caption));
     button->setAutoDefault(false);
     return button;

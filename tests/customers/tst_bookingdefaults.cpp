@@ -4,6 +4,7 @@
 #include "ui/colorcombo.h"
 #include "ui/scriptedprompt.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -249,6 +250,14 @@ void TestBookingDefaults::showsCaptionsAndHints()
         QWidget *w = form->findChild<QWidget *>(QLatin1String(name));
         QVERIFY2(w, name);
         QCOMPARE(w->toolTip(), QLatin1String(hint));
+        // A screen reader hears the caption and the hint, the colour list too.
+        QString spoken = QLatin1String(caption);
+        if (spoken.endsWith(QLatin1Char(':')))
+            spoken.chop(1);
+        QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(w);
+        QCOMPARE(heard->text(QAccessible::Name), spoken);
+        QCOMPARE(heard->text(QAccessible::Description),
+                 QString::fromLatin1(hint).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         if (auto *b = qobject_cast<QPushButton *>(w)) {
             QCOMPARE(b->text(), QLatin1String(caption));
             continue;

@@ -198,6 +198,18 @@ private slots:
             << "2|{b}"
             << "SELECT LOCATIONKEY, PLANNERKEY FROM plandb_rejected_" + stamp << "-1|{a}";
 
+        // Files written when the staging table kept COLOR at 0 or more lose
+        // that minimum, so system colours (negative numbers) can be staged.
+        QTest::newRow("minimum dropped")
+            << "tempdb" << Mutation([](TableDef &t) {
+                   t.checks.insert(1, CheckDef{13, QVariant::fromValue<qint64>(0), std::nullopt});
+               })
+            << QStringList{"INSERT INTO tempdb (CUSTOMERname, COLOR) VALUES ('A', 5)"}
+            << int(StatusModify)
+            << "SELECT CUSTOMERname, COLOR, instr(sql, 'CHECK') > 0 FROM tempdb, sqlite_master "
+               "WHERE name = 'tempdb'"
+            << "A|5|0" << QString() << QString();
+
         // The same two changes where the rows have to move to a new table.
         QTest::newRow("copied rows: text cut")
             << "customer" << Mutation([removeField](TableDef &t) {

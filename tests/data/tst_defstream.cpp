@@ -139,14 +139,18 @@ private slots:
     void tempdbHasNoKey()
     {
         const QList<DefRecord> sent = sentBy(QStringLiteral("tempdb.DB"));
-        QCOMPARE(sent.size(), 1 + 20 + 7);
+        QCOMPARE(sent.size(), 1 + 20 + 6);
         QCOMPARE(sent[0], (DefRecord{qint32(1), QStringLiteral("tempdb.DB"), QString(),
-                                     QStringLiteral("ANSIINTL"), qint32(20), qint32(0), qint32(7),
+                                     QStringLiteral("ANSIINTL"), qint32(20), qint32(0), qint32(6),
                                      qint32(0), qint32(0)}));
-        for (const DefRecord &r : sent)
+        for (const DefRecord &r : sent) {
             QVERIFY(std::get<qint32>(r[0]) != 3);
-        // COLOR: a minimum of 0 and no default
-        QCOMPARE(sent[22].mid(0, 9), ints({4, 13, 4, 0, -1, 0, -1, 0, -1}));
+            // COLOR has no check: system colours are negative numbers.
+            if (std::get<qint32>(r[0]) == 4)
+                QVERIFY(std::get<qint32>(r[1]) != 13);
+        }
+        // CAPTION: default true
+        QCOMPARE(sent[22].mid(0, 9), ints({4, 14, 16, 0, -1, 0, -1, 1, -1}));
     }
 
     void everyTableDecodesBack_data()

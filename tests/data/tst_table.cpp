@@ -277,8 +277,6 @@ private slots:
                                                 << "InvoiceTerms2" << QVariant(-5);
         QTest::newRow("custextras CostPerSession") << "custextras.db"
                                                    << "CostPerSession" << QVariant(qint64(-1));
-        QTest::newRow("tempdb COLOR") << "tempdb.DB"
-                                      << "COLOR" << QVariant(-1);
     }
     void minimumRefusesAndKeepsTheEdit()
     {
@@ -577,6 +575,27 @@ private slots:
             fx->scalar(QStringLiteral("SELECT \"%1\" FROM invoices").arg(fieldName));
         QCOMPARE(raw.toString(), stored.toString());
         QCOMPARE(t->field(fieldName), readBack);
+    }
+
+    // The palette's system colours are stored as 0x80000000 plus their index,
+    // negative as a 32-bit number: the staging table takes them as the events
+    // table does.
+    void systemColoursAreStored_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("staged event") << "tempdb.DB";
+        QTest::newRow("event") << "plandb.DB";
+    }
+    void systemColoursAreStored()
+    {
+        QFETCH(QString, file);
+        const qint64 btnFace = qint32(0x8000000F);
+        auto t = table(file);
+        QVERIFY(t->open());
+        QVERIFY(t->insert());
+        QVERIFY(t->setField(QStringLiteral("COLOR"), btnFace));
+        QVERIFY2(t->post(), qPrintable(t->lastError()));
+        QCOMPARE(t->field(QStringLiteral("COLOR")).toLongLong(), btnFace);
     }
 
     void timesAndStampsAreStoredInTheirTextAndCountForms()

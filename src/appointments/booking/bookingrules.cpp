@@ -57,6 +57,11 @@ QString timeMessage(TimeCheck check, bool startBox)
                                      "Please correct with a valid entry.");
 }
 
+bool leavesTimeBox(Qt::FocusReason reason)
+{
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
 QString unreadableTimeMessage(const QString &text)
 {
     return QStringLiteral("'%1' is not a valid time").arg(text);

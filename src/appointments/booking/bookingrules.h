@@ -28,6 +28,11 @@ TimeCheck checkTime(const QString &text);
 std::optional<QTime> readTime(const QString &text);
 // A time as the boxes show it: "09:05".
 QString timeText(const QTime &time);
+// The entry mask of the time boxes: two digits, a colon, two digits.
+inline const QString TimeMask = QStringLiteral("99:99");
+// Whether a box's focus moving away is the user leaving it. The focus going to
+// another window (a message box, a popup) leaves the box where it is.
+bool leavesTimeBox(Qt::FocusReason reason);
 // The message for a box whose text failed the check; empty for a valid one.
 QString timeMessage(TimeCheck check, bool startBox);
 // What a button says of a time it cannot read ("'9:5' is not a valid time").
@@ -93,6 +98,10 @@ QString cancelQuestion(int staged);
 inline const QString DeleteStagedQuestion = QStringLiteral("Delete the Event: Are you sure?");
 inline const QString SelectItemFirst = QStringLiteral("Select an item first!");
 inline const QString SaveBeforeMore = QStringLiteral("Click SAVE EVENTS before adding more!");
+// ADD DATE's hint, and its hint once the date list is full.
+inline const QString AddDateHint = QStringLiteral("add date to list");
+inline const QString DateListFullHint =
+    QStringLiteral("the list holds 52 dates, the most it takes:\ndelete a date to add another");
 inline const QString SameInvoiceEmpty =
     QStringLiteral("Error: Temporary Table is empty! [APPDETAILS1010:67]");
 inline const QString SeparateInvoicesEmpty =

@@ -13,10 +13,12 @@
 #include "ui/appwindows.h"
 #include "ui/buttons.h"
 #include "ui/prompt.h"
+#include "ui/valuelabel.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -96,10 +98,10 @@ QWidget *EventEditDialog::buildFields()
     dtDate->setCalendarPopup(true);
     FormHelpers::name(dtDate, QStringLiteral("dtDate"), QStringLiteral("select the event date"));
     eStartTime = new QLineEdit(fields);
-    eStartTime->setMaxLength(5);
+    eStartTime->setInputMask(TimeMask);
     eStartTime->setObjectName(QStringLiteral("eStartTime"));
     eEndTime = new QLineEdit(fields);
-    eEndTime->setMaxLength(5);
+    eEndTime->setInputMask(TimeMask);
     eEndTime->setObjectName(QStringLiteral("eEndTime"));
     for (QLineEdit *t : {eStartTime, eEndTime})
         t->installEventFilter(this);
@@ -125,6 +127,7 @@ QWidget *EventEditDialog::buildFields()
                       QStringLiteral("enter cost of event"));
     lblChargeType = new QLabel(fields);
     lblChargeType->setObjectName(QStringLiteral("lblChargeType"));
+    ValueLabels::setCaption(lblChargeType, QStringLiteral("CHARGE"));
     eExpenses = new QLineEdit(fields);
     FormHelpers::name(eExpenses, QStringLiteral("eExpenses"),
                       QStringLiteral("enter expenses for event"));
@@ -159,7 +162,8 @@ void EventEditDialog::prepare(const PlannerItem &event)
     eVenue->setText(before.venue);
     eTotalCost->setText(amountText(before.cost));
     eExpenses->setText(amountText(before.expenses));
-    lblChargeType->setText(before.perHour ? QStringLiteral("HOURLY") : QStringLiteral("SESSION"));
+    ValueLabels::show(lblChargeType,
+                      before.perHour ? QStringLiteral("HOURLY") : QStringLiteral("SESSION"));
     eStartTime->setText(timeText(event.start.time()));
     eEndTime->setText(timeText(event.end.time()));
     eSpecificNotes->setText(before.noteExtra);
@@ -201,7 +205,8 @@ void EventEditDialog::showEvent(QShowEvent *event)
 bool EventEditDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut && !checkingTime &&
-        (watched == eStartTime || watched == eEndTime)) {
+        (watched == eStartTime || watched == eEndTime) &&
+        leavesTimeBox(static_cast<QFocusEvent *>(event)->reason())) {
         auto *timeBox = static_cast<QLineEdit *>(watched);
         const TimeCheck check = checkTime(timeBox->text());
         if (check != TimeCheck::Valid) {
@@ -234,7 +239,10 @@ EditInput EventEditDialog::readInput() const
     EditInput in;
     in.title = eEvent->text();
     const int index = cbCustomer->currentIndex();
-    in.customerChosen = index >= 0 && index < customerKeys.size();
+    // "No Customers Defined" (key 0) is no customer for an invoiced event; a
+    // non-invoice event keeps its fixed entry.
+    in.customerChosen = index >= 0 && index < customerKeys.size() &&
+                        (customerKeys[index] != 0 || before.customerKey == 0);
     in.customerKey = in.customerChosen ? customerKeys[index] : before.customerKey;
     in.date = dtDate->date();
     in.start = eStartTime->text();

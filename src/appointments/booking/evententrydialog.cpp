@@ -40,7 +40,7 @@ QDateEdit *datePicker(const QString &objectName, const QString &hint, QWidget *p
 QLineEdit *timeBox(const QString &objectName, const QString &hint, QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
-    box->setMaxLength(5);
+    box->setInputMask(BookingRules::TimeMask);
     FormHelpers::name(box, objectName, hint);
     return box;
 }
@@ -210,7 +210,7 @@ QWidget *EventEntryDialog::buildMultiplePanel()
                       0, 0);
     layout->addWidget(dtEventDates, 0, 1);
     btnAddDate = makeButton(QStringLiteral("ADD DATE"), QStringLiteral("btnAddDate"),
-                            QStringLiteral("add date to list"), panel);
+                            BookingRules::AddDateHint, panel);
     btnDeleteDate = makeButton(QStringLiteral("DELETE"), QStringLiteral("btnDeleteDate"),
                                QStringLiteral("delete date from list"), panel);
     layout->addWidget(btnAddDate, 1, 0);

@@ -99,6 +99,7 @@ private:
     void refreshDateList();
     void enableWaitingButtons();
     void setMultipleControlsEnabled(bool on);
+    bool sameInvoiceFinishOpen() const;
     void resetAfterLastRemoved();
     void reset();
 

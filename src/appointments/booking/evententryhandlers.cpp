@@ -7,6 +7,7 @@
 #include "data/clock.h"
 #include "data/datamodule.h"
 #include "data/sessionstate.h"
+#include "ui/accessiblenames.h"
 #include "ui/colorcombo.h"
 #include "ui/prompt.h"
 #include "ui/recordlistmodel.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -93,7 +95,8 @@ void EventEntryDialog::customerChosen(int index)
 bool EventEntryDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut && !checkingTime &&
-        (watched == eStartTime || watched == eEndTime))
+        (watched == eStartTime || watched == eEndTime) &&
+        leavesTimeBox(static_cast<QFocusEvent *>(event)->reason()))
         timeBoxLeft(static_cast<QLineEdit *>(watched));
     return QDialog::eventFilter(watched, event);
 }
@@ -188,8 +191,10 @@ void EventEntryDialog::refreshDateList()
 {
     lbDates->clear();
     lbDates->addItems(dates.texts());
-    // The list holds up to 52 dates: ADD DATE rests while it is full.
+    // The list holds up to 52 dates: ADD DATE rests while it is full, and its
+    // hint says why.
     btnAddDate->setEnabled(lbDates->isEnabled() && !dates.isFull());
+    Accessibility::setHint(btnAddDate, dates.isFull() ? DateListFullHint : AddDateHint);
 }
 
 void EventEntryDialog::cbMultipleDatesClick(bool ticked)
@@ -224,6 +229,12 @@ void EventEntryDialog::btnFinishClick()
 
 void EventEntryDialog::finish(BookingKind bookingKind, const QString &emptyMessage)
 {
+    // A series on one invoice numbers its sessions from the first waiting
+    // event: it starts only with nothing waiting.
+    if (bookingKind == BookingKind::SameInvoice && store.count() > 0) {
+        Prompts::warning(SaveBeforeMore);
+        return;
+    }
     const EntryInput input = readInput();
     if (!checkBeforeStaging(input, true))
         return;
@@ -240,17 +251,27 @@ void EventEntryDialog::finish(BookingKind bookingKind, const QString &emptyMessa
         Staging::plan(bookingKind, input, dates.all(), dates.count(), before, code, rememberedNote,
                       [this](const QStringList &taken) { return store.newBarcode(taken); });
     const Outcome staged = store.stage(plan.events);
-    if (staged) {
-        code = plan.barcode;
-        rememberedNote = plan.rememberedNote;
-        if (bookingKind == BookingKind::SameInvoice)
-            eNotes->setText(plan.lastNote);
+    if (!staged) {
+        // Nothing of the batch is staged: the controls come back as they were
+        // before the press, and the store's reason is told.
+        setMultipleControlsEnabled(true);
+        if (before == 0) {
+            cbMultipleDates->setEnabled(true);
+            cbSameInvoice->setEnabled(true);
+            eNotes->setEnabled(true);
+        }
+        enableWaitingButtons();
+        Prompts::error(store.count() == 0 ? emptyMessage + QLatin1Char('\n') + staged.message()
+                                          : staged.message());
+        return;
     }
+    code = plan.barcode;
+    rememberedNote = plan.rememberedNote;
+    if (bookingKind == BookingKind::SameInvoice)
+        eNotes->setText(plan.lastNote);
     enableWaitingButtons();
     if (store.count() == 0)
         Prompts::error(emptyMessage);
-    else if (!staged)
-        Prompts::error(staged.message());
 }
 
 void EventEntryDialog::enableWaitingButtons()
@@ -258,13 +279,21 @@ void EventEntryDialog::enableWaitingButtons()
     const bool waitingEvents = store.count() > 0;
     btnDeleteCurrent->setEnabled(waitingEvents);
     btnSaveEvents->setEnabled(waitingEvents && (entryKind == Kind::NonInvoice || customersExist));
+    if (!sameInvoiceFinishOpen())
+        btnFinish->setEnabled(false);
+}
+
+bool EventEntryDialog::sameInvoiceFinishOpen() const
+{
+    return entryKind == Kind::NonInvoice || store.count() == 0;
 }
 
 void EventEntryDialog::setMultipleControlsEnabled(bool on)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{btnFinish, btnFinish2, btnDeleteDate,
-                                                       lbDates, dtEventDates})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{btnFinish2, btnDeleteDate, lbDates, dtEventDates})
         w->setEnabled(on);
+    btnFinish->setEnabled(on && sameInvoiceFinishOpen());
     btnAddDate->setEnabled(on && !dates.isFull());
 }
 
@@ -285,7 +314,7 @@ void EventEntryDialog::btnDeleteCurrentClick()
 void EventEntryDialog::resetAfterLastRemoved()
 {
     btnAddEvent->setEnabled(true);
-    btnFinish->setEnabled(true);
+    btnFinish->setEnabled(sameInvoiceFinishOpen());
     btnFinish2->setEnabled(true);
     btnFinish->setVisible(true);
     btnFinish2->setVisible(false);

@@ -30,6 +30,7 @@ StagedEvent readStaged(const Table &t)
     e.cost = t.money(QStringLiteral("COSTperSESSION"));
     e.perHour = t.field(QStringLiteral("AMOUNTflag")).toBool();
     e.expenses = t.money(QStringLiteral("EXPENSES"));
+    e.sessionLength = t.field(QStringLiteral("SESSIONLENGTH")).toInt();
     return e;
 }
 
@@ -51,6 +52,8 @@ bool writeStaged(Table &t, const StagedEvent &e)
     ok = ok && t.setMoney(QStringLiteral("COSTperSESSION"), e.cost);
     ok = ok && t.setField(QStringLiteral("AMOUNTflag"), e.perHour);
     ok = ok && t.setMoney(QStringLiteral("EXPENSES"), e.expenses);
+    ok = ok && t.setField(QStringLiteral("SESSIONLENGTH"), qint64(e.sessionLength));
+    ok = ok && t.setField(QStringLiteral("INVOICERAISED"), false);
     return ok;
 }
 
@@ -115,6 +118,7 @@ StagingPlan plan(BookingKind kind, const BookingRules::EntryInput &input, const 
         e.perHour = c.perHour;
         e.cost = c.cost;
         e.expenses = *readAmount(input.expenses);
+        e.sessionLength = c.sessionLength;
         QString note = input.note;
         switch (kind) {
         case BookingKind::Single:

@@ -32,6 +32,7 @@ struct StagedEvent
     Money cost;
     bool perHour = false;
     Money expenses;
+    int sessionLength = 0; // minutes from start to end
 };
 
 // How a button of the entry windows books its dates.

@@ -1,6 +1,7 @@
 #include "appointments/colours/palettedialog.h"
 
 #include "appointments/colours/palettefile.h"
+#include "ui/accessiblenames.h"
 #include "ui/buttons.h"
 #include "ui/colorcombo.h"
 #include "ui/prompt.h"
@@ -23,7 +24,8 @@ QLabel *label(const QString &caption, QWidget *buddy, QWidget *parent)
 {
     auto *l = new QLabel(caption, parent);
     l->setBuddy(buddy);
-    buddy->setAccessibleName(caption);
+    Accessibility::setCaption(buddy,
+                              caption.endsWith(QLatin1Char(':')) ? caption.chopped(1) : caption);
     return l;
 }
 } // namespace

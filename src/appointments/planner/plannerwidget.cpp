@@ -27,8 +27,10 @@ PlannerWidget::PlannerWidget(QWidget *parent) : QWidget(parent), first(QDate::cu
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setAccessibleName(QStringLiteral("Planner"));
+    // Naming the grid makes Qt build and keep its interface: the factory of
+    // the planner's own goes in first.
     PlannerAccessible::install();
+    setAccessibleName(QStringLiteral("Planner"));
     scale = TimeScales::compute(9, 17, 30);
 }
 

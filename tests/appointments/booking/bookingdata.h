@@ -7,10 +7,33 @@
 #include "testdatabase.h"
 #include "ui/scriptedprompt.h"
 
+#include <QApplication>
 #include <QLocale>
 #include <QTest>
+#include <QWidget>
 
 #include <memory>
+
+// A prompt whose boxes take the activation while they are shown, as a real
+// message box does: the control that has the focus loses it to the box and
+// gets it back when the box closes.
+class BoxTakingPrompt : public ScriptedPrompt
+{
+public:
+    Answer message(const MessageRequest &request) override
+    {
+        const Answer answer = ScriptedPrompt::message(request);
+        QWidget *before = QApplication::activeWindow();
+        QWidget box;
+        box.setWindowTitle(request.caption);
+        box.show();
+        QApplication::setActiveWindow(&box);
+        box.close();
+        if (before)
+            QApplication::setActiveWindow(before);
+        return answer;
+    }
+};
 
 // The shared test database with the data module on it and the tables open as
 // the main window opens them, a scripted prompt, a fixed "now" (Monday 2

@@ -9,6 +9,7 @@
 #include "ui/colorcombo.h"
 #include "windowcontrols.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,6 +47,11 @@ private slots:
     void finishLeavingNothingStaged_data();
     void finishLeavingNothingStaged();
     void nonInvoiceEvents();
+    void everyListedColourIsBooked_data();
+    void everyListedColourIsBooked();
+    void seriesWaitsForTheSingleEventToBeSaved();
+    void timeBoxesTakeOnlyATime_data();
+    void timeBoxesTakeOnlyATime();
 
 private:
     template <class T> T *in(const QString &name) { return control<T>(invoiced.get(), name); }
@@ -230,9 +236,9 @@ void EntryWindowsTest::timeBoxesAreCheckedWhenLeft_data()
                                  << "12:60" << start;
     QTest::newRow("end 9:5") << "eEndTime"
                              << "9:5" << end;
+    // The entry mask keeps letters out: the box is left without a time.
     QTest::newRow("end letters") << "eEndTime"
-                                 << "ab:cd"
-                                 << "The entry is not a valid time.";
+                                 << "ab:cd" << end;
     QTest::newRow("valid") << "eEndTime"
                            << "23:59" << QString();
 }
@@ -325,6 +331,9 @@ void EntryWindowsTest::singleEventIsSavedAtTheCurrentLocation()
         cells << grid->model()->index(0, c).data().toString();
     QCOMPARE(cells, (QStringList{"10/09/2024", "YOGA", "ACME", "HALL", "09:00", "10:30", "MATS",
                                  "50.00", "True", "0.00"}));
+    const QVariantMap staged = db->db.row("tempdb");
+    QCOMPARE(staged["SESSIONLENGTH"], QVariant(90));
+    QCOMPARE(staged["INVOICERAISED"], QVariant(0));
 
     QSignalSpy saved(invoiced.get(), &EventEntryDialog::eventsSaved);
     db->prompt.clear();
@@ -419,15 +428,24 @@ void EntryWindowsTest::dateList()
         year << QDate(2024, 9, 2).addDays(7 * i);
     addDates(invoiced.get(), year);
     QCOMPARE(invoiced->listedDates(), 52);
-    // A full list takes no 53rd date: ADD DATE rests until one is deleted.
-    QVERIFY(!in<QPushButton>("btnAddDate")->isEnabled());
+    // A full list takes no 53rd date: ADD DATE rests until one is deleted, and
+    // its hint says why.
+    auto *addDate = in<QPushButton>("btnAddDate");
+    QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(addDate);
+    QVERIFY(!addDate->isEnabled());
+    QCOMPARE(addDate->toolTip(),
+             "the list holds 52 dates, the most it takes:\ndelete a date to add another");
+    QCOMPARE(spoken->text(QAccessible::Description),
+             "the list holds 52 dates, the most it takes: delete a date to add another");
     auto *list = in<QListWidget>("lbDates");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(1)).center());
     click("btnDeleteDate");
     QCOMPARE(list->count(), 51);
     QCOMPARE(list->item(1)->text(), "16/09/2024");
-    QVERIFY(in<QPushButton>("btnAddDate")->isEnabled());
+    QVERIFY(addDate->isEnabled());
+    QCOMPARE(addDate->toolTip(), "add date to list");
+    QCOMPARE(spoken->text(QAccessible::Description), "add date to list");
 }
 
 void EntryWindowsTest::moreDatesWhileEventsWait()
@@ -547,10 +565,22 @@ void EntryWindowsTest::finishLeavingNothingStaged()
                         "'2024-09-24' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     db->prompt.clear();
     click(w, sameInvoice ? "btnFinish" : "btnFinish2");
-    QCOMPARE(db->prompt.messages(), QStringList{message});
+    QCOMPARE(db->prompt.messages(), QStringList{message + "\nCannot store the record in "
+                                                          "tempdb.DB: refused"});
     QCOMPARE(db->db.count("tempdb"), 0);
     QVERIFY(!control<QPushButton>(w, "btnSaveEvents")->isEnabled());
     QVERIFY(!control<QPushButton>(w, "btnDeleteCurrent")->isEnabled());
+    // The controls are given back: once the store takes the dates, FINISH
+    // stages them.
+    for (const char *on : {"btnAddDate", "btnDeleteDate", "lbDates", "dtEventDates",
+                           "cbMultipleDates", "eNotes", sameInvoice ? "btnFinish" : "btnFinish2"})
+        QVERIFY2(control<QWidget>(w, on)->isEnabled(), on);
+    QVERIFY(db->db.exec("DROP TRIGGER refuse"));
+    db->prompt.clear();
+    click(w, sameInvoice ? "btnFinish" : "btnFinish2");
+    QVERIFY(db->prompt.messages().isEmpty());
+    QCOMPARE(db->db.count("tempdb"), 2);
+    QVERIFY(control<QPushButton>(w, "btnSaveEvents")->isEnabled());
 }
 
 void EntryWindowsTest::nonInvoiceEvents()
@@ -580,6 +610,100 @@ void EntryWindowsTest::nonInvoiceEvents()
                           {"ADMIN at OFFICE\rTAX"}),
              3);
     QCOMPARE(db->db.row("plandb", "rowid = 1")["STARTTIME"].toString(), "2024-09-02 14:00:00");
+}
+
+void EntryWindowsTest::everyListedColourIsBooked_data()
+{
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<bool>("customerDefault");
+    QTest::newRow("clBtnFace chosen") << "clBtnFace" << false;
+    QTest::newRow("clWindow chosen") << "clWindow" << false;
+    QTest::newRow("customer's default clBtnFace") << "clBtnFace" << true;
+    QTest::newRow("clRed chosen") << "clRed" << false;
+}
+
+void EntryWindowsTest::everyListedColourIsBooked()
+{
+    QFETCH(QString, colour);
+    QFETCH(bool, customerDefault);
+    const ColorRef chosen = *Colors::stringToColor(colour);
+    if (customerDefault)
+        db->db.insert("custextras", {{"BusinessUnique", acme},
+                                     {"Subject", "YOGA"},
+                                     {"Venue", "HALL"},
+                                     {"Color", colour},
+                                     {"CostPerSession", 250000}});
+    open(invoiced.get());
+    fillIn();
+    if (!customerDefault)
+        in<ColorCombo>("cbColour")->setColor(chosen);
+    QCOMPARE(in<ColorCombo>("cbColour")->color(), chosen);
+    click("btnAddEvent");
+    QCOMPARE(db->prompt.messages(), QStringList());
+    QCOMPARE(db->db.count("tempdb"), 1);
+    db->prompt.answer(Answer::Yes);
+    click("btnSaveEvents");
+    QCOMPARE(ColorRef(db->db.row("plandb")["COLOR"].toLongLong()), chosen);
+}
+
+void EntryWindowsTest::seriesWaitsForTheSingleEventToBeSaved()
+{
+    open(invoiced.get());
+    fillIn();
+    click("btnAddEvent");
+    in<QCheckBox>("cbMultipleDates")->click();
+    QCOMPARE(db->prompt.messages(), QStringList{"Click SAVE EVENTS before adding more!"});
+    addDates(invoiced.get(), {QDate(2024, 9, 17), QDate(2024, 9, 24), QDate(2024, 10, 1)});
+    // The same-invoice FINISH rests while an event waits: its sessions would
+    // count the waiting event.
+    QVERIFY(!in<QPushButton>("btnFinish")->isEnabled());
+    invoiced->btnFinishClick();
+    QCOMPARE(db->prompt.messages().last(), "Click SAVE EVENTS before adding more!");
+    QCOMPARE(db->db.count("tempdb"), 1);
+
+    in<QTableView>("gridEvents")->selectRow(0);
+    db->prompt.answer(Answer::Yes);
+    click("btnDeleteCurrent");
+    QVERIFY(in<QPushButton>("btnFinish")->isEnabled());
+    type("eNotes", "mats");
+    click("btnFinish");
+    QSqlQuery q(db->db.sideDatabase());
+    QVERIFY(q.exec("SELECT NOTESextra, GroupEventFlag FROM tempdb ORDER BY rowid"));
+    for (int k = 1; k <= 3; ++k) {
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QString("Session %1 of 3 MATS").arg(k));
+        QCOMPARE(q.value(1).toBool(), true);
+    }
+}
+
+void EntryWindowsTest::timeBoxesTakeOnlyATime_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("digits get their colon") << "eStartTime"
+                                            << "0930"
+                                            << "09:30";
+    QTest::newRow("letters are refused") << "eEndTime"
+                                         << "1a2b:3c"
+                                         << "12:3";
+    QTest::newRow("no more than five") << "eEndTime"
+                                       << "12:345"
+                                       << "12:34";
+}
+
+void EntryWindowsTest::timeBoxesTakeOnlyATime()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    open(invoiced.get());
+    QLineEdit *edit = in<QLineEdit>(box);
+    edit->setFocus();
+    edit->clear();
+    edit->setCursorPosition(0);
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), shown);
 }
 
 QTEST_MAIN(EntryWindowsTest)

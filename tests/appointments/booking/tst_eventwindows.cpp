@@ -32,6 +32,9 @@ private slots:
     void pastWarning();
     void saveWritesOnlyWhatChanged();
     void saveCountsFaults();
+    void saveNeedsACustomerOnFile_data();
+    void saveNeedsACustomerOnFile();
+    void timeBoxesTakeOnlyATime();
     void linkJoinsTheChosenGroup();
     void linkWithoutCandidatesOrChoice();
     void unlinkLeavesTheGroup();
@@ -216,6 +219,48 @@ void EventWindowsTest::saveCountsFaults()
     QVERIFY(editor->isVisible());
     QCOMPARE(db->event("{E}")["ENDTIME"].toString(), "2024-09-03 11:00:00");
     QCOMPARE(db->event("{E}")["SUBJECT"].toString(), "YOGA");
+}
+
+void EventWindowsTest::saveNeedsACustomerOnFile_data()
+{
+    QTest::addColumn<QString>("customers");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("none on file") << "DELETE FROM customer"
+                                  << "No Customers Defined";
+    QTest::newRow("the event's customer gone")
+        << "DELETE FROM customer WHERE BusinessName = 'ACME'" << QString();
+}
+
+void EventWindowsTest::saveNeedsACustomerOnFile()
+{
+    QFETCH(QString, customers);
+    QFETCH(QString, shown);
+    db->addEvent("{E}", acme, "11111111", "2024-09-03 10:00", "2024-09-03 11:00");
+    QVERIFY(db->db.exec(customers));
+    db->data->customers()->refresh();
+    openEditor("{E}");
+    QCOMPARE(ed<QComboBox>("cbCustomer")->currentText(), shown);
+    ed<QLineEdit>("eSpecificNotes")->setText("TOWELS");
+    click(editor.get(), "btnSave");
+    QCOMPARE(db->prompt.messages(),
+             QStringList{"UNABLE TO UPDATE EVENT DETAILS\nThere is 1 error"});
+    QVERIFY(editor->isVisible());
+    QCOMPARE(db->event("{E}")["CUSTOMERunique"].toLongLong(), acme);
+    QCOMPARE(db->event("{E}")["NOTESextra"].toString(), "MATS");
+}
+
+void EventWindowsTest::timeBoxesTakeOnlyATime()
+{
+    db->addEvent("{E}", acme, "11111111", "2024-09-03 10:00", "2024-09-03 11:00");
+    openEditor("{E}");
+    for (const char *name : {"eStartTime", "eEndTime"}) {
+        QLineEdit *edit = ed<QLineEdit>(name);
+        edit->setFocus();
+        edit->clear();
+        edit->setCursorPosition(0);
+        QTest::keyClicks(edit, "1a015x9");
+        QCOMPARE(edit->text(), "10:15");
+    }
 }
 
 void EventWindowsTest::linkJoinsTheChosenGroup()

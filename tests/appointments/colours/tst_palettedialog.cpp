@@ -5,6 +5,7 @@
 #include "ui/colorcombo.h"
 #include "ui/scriptedprompt.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -76,6 +77,15 @@ void TestPaletteDialog::startsWithItsControls()
     QCOMPARE(colors->itemText(50), QStringLiteral("(Other...)"));
     for (const char *name : {"btnGetColorMap", "btnView", "btnSave", "btnLoad", "btnClear"})
         QVERIFY(!find<QPushButton>(w, name)->accessibleName().isEmpty());
+    // The lists are heard by their captions, the entry shown as their value.
+    const QList<QPair<const char *, QString>> lists{{"cbColors", QStringLiteral("Colors")},
+                                                    {"cbDisplay", QStringLiteral("Display")}};
+    for (const auto &[name, caption] : lists) {
+        auto *list = find<QComboBox>(w, name);
+        QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(list);
+        QCOMPARE(heard->text(QAccessible::Name), caption);
+        QCOMPARE(heard->text(QAccessible::Value), list->currentText());
+    }
     QVERIFY(!QFile::exists(w.palettePath()));
 }
 
