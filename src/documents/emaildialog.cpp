@@ -199,6 +199,7 @@ int EmailDialog::emailCurrentInvoice(DataModule *d, const SessionState &session)
         return QDialog::Rejected;
     }
     data = d;
+    invoiceId = setup.invoiceId;
     startDirectory = session.startDirectory;
     eAttachment->setText(setup.attachment);
     lbRecipients->clear();
@@ -256,7 +257,7 @@ void EmailDialog::btnSaveFileClick()
     if (!text.isEmpty())
         text += '\n';
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(text) != text.size() ||
-        !file.commit())
+        !file.flush() || !file.commit())
         Prompts::error(QStringLiteral("There was a problem while saving the email message"));
 }
 
@@ -381,7 +382,7 @@ void EmailDialog::finishSend(const MailSendResult &result)
         return;
     }
     emptyFields();
-    if (data && !EmailOpening::markDelivered(*data->invoices(), Clock::today()))
+    if (data && !EmailOpening::markDelivered(*data, invoiceId, Clock::today()))
         Prompts::error(EmailOpening::updateFailedMessage());
     emit sendFinished(true);
     done(QDialog::Accepted);

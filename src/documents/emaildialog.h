@@ -86,6 +86,7 @@ private:
     QPushButton *btnClose = nullptr;
 
     DataModule *data = nullptr;
+    qint64 invoiceId = 0; // the invoice being e-mailed, marked delivered after the send
     QString startDirectory;
     PasswordSource passwordSource;
     ConnectionKindSource kindSource;

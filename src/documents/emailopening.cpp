@@ -3,6 +3,7 @@
 #include "common/inifile.h"
 #include "data/datamodule.h"
 #include "documents/documentfiles.h"
+#include "invoicing/invoicecursor.h"
 #include "invoicing/invoicerecord.h"
 #include "settings/settingsstore.h"
 
@@ -79,6 +80,7 @@ Outcome prepare(DataModule *data, DocumentViewing::Document document,
         return Outcome::failure(DocumentViewing::notFoundMessage(document));
 
     Setup setup;
+    setup.invoiceId = InvoiceCursor::currentId(*invoices);
     setup.attachment = QFileInfo(path).absoluteFilePath();
 
     Table *customers = data->customers();
@@ -131,21 +133,20 @@ void fillFromSettings(const SettingsStore &settings, const QString &startDirecto
     }
 }
 
-bool markDelivered(Table &invoices, const QDate &today)
+bool markDelivered(DataModule &data, qint64 invoiceId, const QDate &today)
 {
-    if (invoices.field(QStringLiteral("InvDeliveredYN")).toBool())
+    InvoiceCursor invoice(data, invoiceId);
+    if (!invoice.found())
+        return false;
+    if (invoice.record().delivered)
         return true;
-    if (!invoices.edit())
-        return false;
-    const bool set =
-        invoices.setField(QStringLiteral("InvDeliveredYN"), true) &&
-        invoices.setField(QStringLiteral("InvDeliveryDate"), today) &&
-        invoices.setField(QStringLiteral("InvDeliveryMethodID"), InvoiceMethods::ByEmail);
-    if (!set || !invoices.post()) {
-        invoices.cancel();
-        return false;
-    }
-    return true;
+    const bool stored = invoice.storeFields({
+        {QStringLiteral("InvDeliveredYN"), true},
+        {QStringLiteral("InvDeliveryDate"), today},
+        {QStringLiteral("InvDeliveryMethodID"), InvoiceMethods::ByEmail},
+    });
+    InvoiceCursor::refreshList(data);
+    return stored;
 }
 
 } // namespace EmailOpening

@@ -22,6 +22,7 @@ namespace EmailOpening {
 // What the window opens with.
 struct Setup
 {
+    qint64 invoiceId = 0;   // the invoice's record number (InvID)
     QString attachment;     // the document's full path
     QStringList recipients; // the customer's address as stored, then the extras trimmed
     QString title;
@@ -51,8 +52,10 @@ Outcome prepare(DataModule *data, DocumentViewing::Document document,
 void fillFromSettings(const SettingsStore &settings, const QString &startDirectory,
                       MailSendRequest *request);
 
-// Marks the current invoice delivered by e-mail today, unless it is marked
-// delivered already; false when storing failed.
-bool markDelivered(Table &invoices, const QDate &today);
+// Marks the invoice with the record number delivered by e-mail today, unless
+// it is marked delivered already, and reads the invoice list again; false when
+// storing failed. The invoice is found by its number, not by the list's current
+// row: the list may have moved while the window was open.
+bool markDelivered(DataModule &data, qint64 invoiceId, const QDate &today);
 
 } // namespace EmailOpening

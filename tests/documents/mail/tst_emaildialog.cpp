@@ -35,6 +35,7 @@ private slots:
     void opensPrefilledForTheFilter();
     void sendReachesEveryAddressAndMarksDelivered_data();
     void sendReachesEveryAddressAndMarksDelivered();
+    void marksTheInvoiceItSent();
     void rejectedRecipientKeepsTheWindowOpen();
     void loadSaveAndClear();
     void cancelEndsTheSendAndKeepsTheWindow();
@@ -375,6 +376,58 @@ void TestEmailDialog::sendReachesEveryAddressAndMarksDelivered()
              deliveredBefore ? QStringLiteral("2026-01-05") : QStringLiteral("2026-12-14"));
     QCOMPARE(f.db.scalar("SELECT InvDeliveryMethodID FROM invoices").toInt(),
              deliveredBefore ? 2 : 1);
+}
+
+// The send marks the invoice it e-mailed, found by its record number: the
+// list may have moved to another invoice while the window was open.
+void TestEmailDialog::marksTheInvoiceItSent()
+{
+    Clock::setSource([] { return QDateTime(QDate(2026, 12, 14), QTime(11, 0)); });
+    auto restore = qScopeGuard([] { Clock::setSource({}); });
+    DocumentFixture f;
+    addAddresses(f);
+    writeDocuments(f);
+    InvoiceRecord other = f.invoice;
+    other.number = QStringLiteral("1044");
+    other.barcode = QStringLiteral("87654321");
+    Table *invoices = f.db.module().invoices();
+    QVERIFY(InvoiceStore::append(*invoices, other));
+    QVERIFY(invoices->refresh());
+    QVERIFY(invoices->locate(QStringLiteral("InvNumber"), QStringLiteral("1043")));
+    const qint64 sentId = invoices->field(QStringLiteral("InvID")).toLongLong();
+    SmtpTestServer server(loginServer());
+    QString error;
+    QVERIFY2(server.start(&error), qPrintable(error));
+    useServer(f, server.port());
+
+    SessionState session;
+    session.startDirectory = f.db.path();
+    session.invoiceStatusSwitches = filter(2); // NOT DELIVERED: the sent invoice leaves the list
+    EmailDialog dialog;
+    givePassword(dialog);
+    bool sent = false;
+    prompt.handleModal([&](QDialog *d) {
+        d->show();
+        d->findChild<QLineEdit *>("eSubject")->setText("Invoice 1043");
+        d->findChild<QPlainTextEdit *>("mMessage")->setPlainText("Dear Jane,\nthank you.");
+        // Something moves the list on while the window is open.
+        invoices->locate(QStringLiteral("InvNumber"), QStringLiteral("1044"));
+        sent = pressSend(d);
+        d->hide();
+        return d->result();
+    });
+    const int shown = dialog.emailCurrentInvoice(&f.db.module(), session);
+    QVERIFY2(prompt.messages().isEmpty(), qPrintable(prompt.messages().join('|')));
+    QCOMPARE(shown, int(QDialog::Accepted));
+    QVERIFY(sent);
+    QCOMPARE(server.messages().size(), 3);
+    QCOMPARE(f.db.scalar("SELECT InvDeliveredYN FROM invoices WHERE InvID = ?", {sentId}).toInt(),
+             1);
+    QCOMPARE(
+        f.db.scalar("SELECT InvDeliveryMethodID FROM invoices WHERE InvID = ?", {sentId}).toInt(),
+        1);
+    QCOMPARE(f.db.scalar("SELECT InvDeliveredYN FROM invoices WHERE InvNumber = '1044'").toInt(),
+             0);
 }
 
 void TestEmailDialog::rejectedRecipientKeepsTheWindowOpen()
