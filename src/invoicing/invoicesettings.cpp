@@ -1,12 +1,12 @@
 #include "invoicing/invoicesettings.h"
 
+#include "common/textdecoding.h"
 #include "data/table.h"
 #include "invoicing/invoicenumbering.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <QTextDocument>
 
 namespace InvoiceSettings {
@@ -78,21 +78,6 @@ bool isText(const QString &text)
     return true;
 }
 
-QString decoded(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder windows("windows-1252");
-    if (windows.isValid()) {
-        text = windows.decode(bytes);
-        if (!windows.hasError())
-            return text;
-    }
-    return QString::fromLatin1(bytes);
-}
-
 } // namespace
 
 QString termsOpenFilter()
@@ -152,7 +137,7 @@ Outcome loadTermsFile(const QString &path, QString *text, bool *richText)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return Outcome::failure(OpenFailed);
-    QString content = decoded(bytes);
+    QString content = decodeUtf8OrWindows1252(bytes);
     if (content.startsWith(QChar(0xFEFF)))
         content.remove(0, 1);
     if (content.trimmed().startsWith(QLatin1String("{\\rtf")))

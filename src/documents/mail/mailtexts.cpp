@@ -1,9 +1,11 @@
 #include "documents/mail/mailtexts.h"
 
+#include "common/regularfile.h"
+#include "common/textdecoding.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 namespace MailTexts {
 
@@ -36,29 +38,9 @@ QString folder(const QString &startDirectory)
     return QDir(startDirectory).filePath(QStringLiteral("text files"));
 }
 
-namespace {
-
-// Code page 1252 differs from Latin-1 only in 0x80-0x9F. The five bytes it
-// leaves undefined keep their Latin-1 meaning, as Windows itself reads them.
-constexpr char16_t Windows1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-} // namespace
-
 QString decode(const QByteArray &bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    text.resize(bytes.size());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes.at(i));
-        text[i] = QChar(b >= 0x80 && b < 0xA0 ? Windows1252High[b - 0x80] : char16_t(b));
-    }
-    return text;
+    return decodeUtf8OrWindows1252(bytes);
 }
 
 namespace {
@@ -86,9 +68,12 @@ bool readText(const QString &path, QString *text, QString *reason)
                         : QStringLiteral("It does not exist."));
     if (info.size() > MaxFileBytes)
         return fail(tooLarge());
+    // Opened through the handle it checks, so a pipe put in place after the
+    // look above cannot hold the reader.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
+    QString why;
+    if (!RegularFile::openForReading(file, &why))
+        return fail(why);
     // Read no further than the limit, whatever size the file claimed.
     const QByteArray bytes = file.read(MaxFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
