@@ -165,7 +165,9 @@ bool IniFile::save(const QString &path, QString *error) const
         return false;
     }
     file.write(toText().toUtf8());
-    if (!file.commit()) {
+    // A write held in the buffer fails only when flushed, which commit()
+    // would not notice: a full disk would leave a cut-off file.
+    if (!file.flush() || !file.commit()) {
         if (error)
             *error = file.errorString();
         return false;

@@ -91,7 +91,8 @@ void writeScanPositions(const QString &database, const QHash<QString, qint64> &p
     for (auto it = positions.cbegin(); it != positions.cend(); ++it)
         if (it.value() > 0)
             f.write(it.key().toUtf8() + ' ' + QByteArray::number(it.value()) + '\n');
-    f.commit();
+    if (f.flush())
+        f.commit();
 }
 
 } // namespace

@@ -82,7 +82,7 @@ bool writeMarker(const QString &database, const QString &aside)
 {
     QSaveFile f(markerFile(database));
     return f.open(QIODevice::WriteOnly) && f.write(QFileInfo(aside).fileName().toUtf8()) >= 0 &&
-           f.commit() && flushFolderOf(database);
+           f.flush() && f.commit() && flushFolderOf(database);
 }
 
 // The complete new file replaces the damaged one. The damaged file's journal

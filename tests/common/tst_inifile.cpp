@@ -1,4 +1,5 @@
 #include "common/inifile.h"
+#include "filesizelimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,7 @@ private slots:
     void onlyARegularFileIsRead_data();
     void onlyARegularFileIsRead();
     void roundTripKeepsEverySection();
+    void fullDiskKeepsTheOldFile();
 };
 
 void TestIniFile::lookup_data()
@@ -225,6 +227,37 @@ void TestIniFile::roundTripKeepsEverySection()
     IniFile again;
     QVERIFY(again.load(path));
     QCOMPARE(again.toText(), ini.toText());
+}
+
+// A save that cannot be written whole fails and leaves the file as it was,
+// even when the failing write sat in the buffer until the file was closed.
+void TestIniFile::fullDiskKeepsTheOldFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("quillory.ini"));
+    IniFile old;
+    old.setValue(QStringLiteral("Palette"), QStringLiteral("Name"), QStringLiteral("Harbour"));
+    QVERIFY(old.save(path));
+    QFile before(path);
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+
+    IniFile large;
+    for (int i = 0; i < 200; ++i)
+        large.setValue(QStringLiteral("Section %1").arg(i), QStringLiteral("Entry"),
+                       QString(40, QLatin1Char('x')));
+    QString error;
+    {
+        FileSizeLimit full(512);
+        QVERIFY(full.isActive());
+        QVERIFY(!large.save(path, &error));
+    }
+    QVERIFY(!error.isEmpty());
+    QFile after(path);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), bytes);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("quillory.ini")});
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

@@ -121,7 +121,7 @@ bool writeColorList(const QString &path, const QList<ColorRef> &colors, QString 
     }
     for (ColorRef c : colors)
         file.write(QByteArray::number(Colors::toSigned(c)) + '\n');
-    if (!file.commit()) {
+    if (!file.flush() || !file.commit()) {
         if (error)
             *error = file.errorString();
         return false;
