@@ -1,5 +1,7 @@
 #include "documents/labels/labellayout.h"
 
+#include "common/regularfile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -50,9 +52,12 @@ bool LabelLayout::load(const QString &path, LabelLayout *out, QString *error)
                                   : QStringLiteral("the label file does not exist"));
     if (info.size() > MaxFileBytes)
         return fail(tooLarge());
+    // Opened through the handle it checks, so a pipe put in place after the
+    // look above cannot hold the reader.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return fail(file.errorString());
+    QString why;
+    if (!RegularFile::openForReading(file, &why))
+        return fail(why);
     const QByteArray bytes = file.read(MaxFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return fail(file.errorString());
