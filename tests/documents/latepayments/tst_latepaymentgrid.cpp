@@ -32,7 +32,8 @@ void TestLatePaymentGrid::everyColumnShows()
 {
     QFETCH(bool, smallest);
     Windows w;
-    QVERIFY(LatePaymentStore(&w.f.cm()).addCharge(LateFixture::charge("1234567.89")));
+    QVERIFY(
+        LatePaymentStore(&w.f.cm(), w.f.invoice.id).addCharge(LateFixture::charge("1234567.89")));
     w.f.cm().lateCharges()->setFiltered(false);
     QVERIFY(w.openLate());
     if (smallest)
