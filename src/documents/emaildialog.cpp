@@ -45,16 +45,22 @@ QLabel *label(QWidget *parent, const QString &caption, QWidget *buddy)
     return l;
 }
 
-// The desktop's secret store, read without blocking the window.
+// The desktop's secret store, read without blocking the window. When the
+// store cannot give the password (none saved, locked, no store, no answer),
+// the reason goes to tell() before the send goes on without one.
 void secretStorePassword(DataModule *data, QObject *context,
-                         std::function<void(const QString &)> done)
+                         std::function<void(const QString &)> done,
+                         std::function<void(const QString &)> tell)
 {
     auto *password = new MailPassword(data ? data->dataDirectory() : QString(), context);
-    QObject::connect(password, &MailPassword::fetched, context,
-                     [password, done](bool found, const QString &value, const QString &) {
-                         password->deleteLater();
-                         done(found ? value : QString());
-                     });
+    QObject::connect(
+        password, &MailPassword::fetched, context,
+        [password, done, tell](bool found, const QString &value, const QString &message) {
+            password->deleteLater();
+            if (!found && !message.isEmpty())
+                tell(message);
+            done(found ? value : QString());
+        });
     password->fetch();
 }
 
@@ -324,10 +330,17 @@ void EmailDialog::btnSendEmailClick()
         withPassword.server.password = password;
         startSend(withPassword);
     };
-    if (passwordSource)
+    if (passwordSource) {
         passwordSource(this, go);
-    else
-        secretStorePassword(data, this, go);
+        return;
+    }
+    // A server without a login needs no password: only then is a store that
+    // cannot give one of no concern.
+    const bool needsPassword = !r.server.user.isEmpty();
+    secretStorePassword(data, this, go, [this, needsPassword](const QString &message) {
+        if (needsPassword)
+            appendLog(QStringLiteral("mail password not read: ") + message);
+    });
 }
 
 void EmailDialog::btnCancelSendClick()

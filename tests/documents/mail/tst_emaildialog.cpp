@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -37,6 +38,7 @@ private slots:
     void sendReachesEveryAddressAndMarksDelivered();
     void marksTheInvoiceItSent();
     void rejectedRecipientKeepsTheWindowOpen();
+    void unreadablePasswordIsLogged();
     void loadSaveAndClear();
     void cancelEndsTheSendAndKeepsTheWindow();
     void cancelWhileThePasswordIsAwaited();
@@ -470,6 +472,47 @@ void TestEmailDialog::rejectedRecipientKeepsTheWindowOpen()
     QCOMPARE(dialog.findChild<QPlainTextEdit *>("mMessage")->toPlainText(),
              QStringLiteral("Hello"));
     QCOMPARE(server.messages().size(), 2);
+    QCOMPARE(f.db.scalar("SELECT InvDeliveredYN FROM invoices").toInt(), 0);
+}
+
+// A login server and a desktop whose secret store cannot give the password:
+// the log says why before the server refuses the login, and nothing is
+// marked delivered.
+void TestEmailDialog::unreadablePasswordIsLogged()
+{
+    QTemporaryDir bus;
+    const QByteArray savedBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS",
+            (QStringLiteral("unix:path=") + bus.filePath(QStringLiteral("no-bus"))).toUtf8());
+    auto restore = qScopeGuard([savedBus] { qputenv("DBUS_SESSION_BUS_ADDRESS", savedBus); });
+    DocumentFixture f;
+    addAddresses(f);
+    writeDocuments(f);
+    SmtpTestServer server(loginServer());
+    QVERIFY(server.start());
+    useServer(f, server.port());
+
+    SessionState session;
+    session.startDirectory = f.db.path();
+    session.invoiceStatusSwitches = filter(1);
+    EmailDialog dialog;
+    dialog.setConnectionKindSource({});
+    QStringList log;
+    bool sent = false;
+    prompt.handleModal([&](QDialog *d) {
+        d->show();
+        d->findChild<QPlainTextEdit *>("mMessage")->setPlainText("Hello");
+        sent = pressSend(d);
+        log = logLines(d);
+        d->hide();
+        return d->result();
+    });
+    QCOMPARE(dialog.emailCurrentInvoice(&f.db.module(), session), int(QDialog::Rejected));
+    QVERIFY(sent);
+    QVERIFY2(log.contains(QStringLiteral("mail password not read: No secret store is available on "
+                                         "this desktop, so the mail password cannot be read.")),
+             qPrintable(log.join('\n')));
+    QVERIFY(server.messages().isEmpty());
     QCOMPARE(f.db.scalar("SELECT InvDeliveredYN FROM invoices").toInt(), 0);
 }
 
