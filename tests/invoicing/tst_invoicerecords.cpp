@@ -3,6 +3,7 @@
 // invoice it wrote, its document names that invoice's customer and total, and
 // the other invoices' rows and files stay as they were.
 
+#include "accessibilityrecorder.h"
 #include "invoicespagefixture.h"
 #include "invoicing/invoiceediting.h"
 #include "pdfreadback.h"
@@ -26,6 +27,8 @@ class TestInvoiceRecords : public QObject
 {
     Q_OBJECT
 private slots:
+    // A screen reader listens from the start, as it does for some users.
+    void initTestCase() { AccessibilityRecorder::start(); }
     void init();
     void cleanup() { fx.reset(); }
 

@@ -1,3 +1,4 @@
+#include "accessibilityrecorder.h"
 #include "invoicing/createinvoicedialog.h"
 #include "invoicing/invoicecreation.h"
 #include "invoicing/invoicedeletedialog.h"
@@ -88,6 +89,8 @@ class TestInvoiceWindows : public QObject
 {
     Q_OBJECT
 private slots:
+    // A screen reader listens from the start, as it does for some users.
+    void initTestCase() { AccessibilityRecorder::start(); }
     void creationWindowNamesAndDefaults();
     void vatLineFollowsRegistration_data();
     void vatLineFollowsRegistration();

@@ -3,6 +3,7 @@
 // Writing the invoice may take it out of the list, and the list's current row
 // is then another invoice: the write, its document and the page must stay with
 // the invoice the user chose. The documents are read back with poppler.
+#include "accessibilityrecorder.h"
 #include "documents/creditnotes.h"
 #include "invoicespagefixture.h"
 #include "pdfreadback.h"
@@ -82,7 +83,12 @@ class TestFilteredListWrites : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale::system()); }
+    void initTestCase()
+    {
+        // A screen reader listens from the start, as it does for some users.
+        AccessibilityRecorder::start();
+        QLocale::setDefault(QLocale::system());
+    }
     void init();
     void cleanup() { fx.reset(); }
 
