@@ -80,4 +80,26 @@ bool openForReading(QFile &file, QString *error)
 #endif
 }
 
+Read readAtMost(const QString &path, qint64 maxBytes, QByteArray *bytes, QString *error)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return Read::Missing;
+    if (!info.isFile())
+        return Read::NotRegular;
+    if (info.size() > maxBytes)
+        return Read::TooLarge;
+    // Opened through the handle it checks, so a pipe put in place after the
+    // look above cannot hold the reader.
+    QFile file(path);
+    if (!openForReading(file, error))
+        return Read::Failed;
+    *bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        setError(error, file.errorString());
+        return Read::Failed;
+    }
+    return bytes->size() > maxBytes ? Read::TooLarge : Read::Ok;
+}
+
 } // namespace RegularFile

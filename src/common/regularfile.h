@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class QFile;
@@ -14,6 +15,22 @@ namespace RegularFile {
 // Opens file (its name already set) read-only. False with a message when the
 // name is missing, is not a regular file, or cannot be opened.
 bool openForReading(QFile &file, QString *error = nullptr);
+
+// What readAtMost() found.
+enum class Read
+{
+    Ok,
+    Missing,
+    NotRegular,
+    TooLarge,
+    Failed
+};
+
+// Reads a whole regular file of at most maxBytes into bytes, reading no
+// further than the limit whatever size the file claims. On Failed, error
+// holds the system's reason; the other outcomes carry no message, so each
+// caller words them for its own file.
+Read readAtMost(const QString &path, qint64 maxBytes, QByteArray *bytes, QString *error = nullptr);
 
 // True when path names a regular file or a link to one.
 bool isRegular(const QString &path);

@@ -18,6 +18,8 @@ InvoiceCursor::InvoiceCursor(DataModule &data, qint64 id)
 
 InvoiceRecord InvoiceCursor::record() const
 {
+    // The cursor's own one-row range over this invoice's key, never a window's
+    // list: after a store it still holds the invoice just written.
     return isFound ? InvoiceStore::current(invoices) : InvoiceRecord();
 }
 

@@ -2,8 +2,6 @@
 
 #include "common/regularfile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -45,24 +43,20 @@ bool LabelLayout::load(const QString &path, LabelLayout *out, QString *error)
             *error = why;
         return false;
     };
-    // A pipe would hold the open until something writes to it.
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return fail(info.exists() ? QStringLiteral("the label file is not a regular file")
-                                  : QStringLiteral("the label file does not exist"));
-    if (info.size() > MaxFileBytes)
-        return fail(tooLarge());
-    // Opened through the handle it checks, so a pipe put in place after the
-    // look above cannot hold the reader.
-    QFile file(path);
+    QByteArray bytes;
     QString why;
-    if (!RegularFile::openForReading(file, &why))
-        return fail(why);
-    const QByteArray bytes = file.read(MaxFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
-    if (bytes.size() > MaxFileBytes)
+    switch (RegularFile::readAtMost(path, MaxFileBytes, &bytes, &why)) {
+    case RegularFile::Read::Ok:
+        break;
+    case RegularFile::Read::Missing:
+        return fail(QStringLiteral("the label file does not exist"));
+    case RegularFile::Read::NotRegular:
+        return fail(QStringLiteral("the label file is not a regular file"));
+    case RegularFile::Read::TooLarge:
         return fail(tooLarge());
+    case RegularFile::Read::Failed:
+        return fail(why);
+    }
     return parse(QString::fromUtf8(bytes), out, error);
 }
 

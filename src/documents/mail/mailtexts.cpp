@@ -4,8 +4,6 @@
 #include "common/textdecoding.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace MailTexts {
 
@@ -60,26 +58,21 @@ bool readText(const QString &path, QString *text, QString *reason)
             *reason = why;
         return false;
     };
-    const QFileInfo info(path);
-    // Opening a pipe would wait for a writer; a folder holds no text.
-    if (!info.isFile())
-        return fail(info.exists()
-                        ? QStringLiteral("It is a folder, a pipe or a device, not a text file.")
-                        : QStringLiteral("It does not exist."));
-    if (info.size() > MaxFileBytes)
-        return fail(tooLarge());
-    // Opened through the handle it checks, so a pipe put in place after the
-    // look above cannot hold the reader.
-    QFile file(path);
+    QByteArray bytes;
     QString why;
-    if (!RegularFile::openForReading(file, &why))
-        return fail(why);
-    // Read no further than the limit, whatever size the file claimed.
-    const QByteArray bytes = file.read(MaxFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
-    if (bytes.size() > MaxFileBytes)
+    switch (RegularFile::readAtMost(path, MaxFileBytes, &bytes, &why)) {
+    case RegularFile::Read::Ok:
+        break;
+    case RegularFile::Read::Missing:
+        return fail(QStringLiteral("It does not exist."));
+    case RegularFile::Read::NotRegular:
+        // Opening a pipe would wait for a writer; a folder holds no text.
+        return fail(QStringLiteral("It is a folder, a pipe or a device, not a text file."));
+    case RegularFile::Read::TooLarge:
         return fail(tooLarge());
+    case RegularFile::Read::Failed:
+        return fail(why);
+    }
     *text = decode(bytes);
     return true;
 }
