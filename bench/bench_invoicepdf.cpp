@@ -8,9 +8,9 @@
 // measured as its own case with those caches emptied before every file.
 #include "documents/documentfiles.h"
 #include "documents/invoicedocument.h"
-#include "documents/pdf/pdffontcache.h"
-#include "documents/pdf/pdfimagecache.h"
-#include "documents/report/reportlayout.h"
+#include "pdf/pdffontcache.h"
+#include "pdf/pdfimagecache.h"
+#include "report/reportlayout.h"
 
 #include <QBuffer>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 // list. In the windows' executable, as the window needs a QApplication.
 
 #include "appointments/colours/palettedialog.h"
-#include "appointments/colours/palettefile.h"
+#include "palette/palettefile.h"
 #include "ui/colorcombo.h"
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 #include "data/datacheckdialog.h"
 #include "data/datalocation.h"
 #include "dbprep/engineconfig.h"
-#include "documents/labelprinting.h"
 #include "documents/labels/printerlabelbackend.h"
+#include "invoicing/labelprinting.h"
 #include "ui/prompt.h"
 
 #include <QApplication>

@@ -16,11 +16,11 @@
 #include "customers/extraemailsdialog.h"
 #include "data/clock.h"
 #include "data/datamodule.h"
-#include "documents/creditnotedialogs.h"
-#include "documents/latepaymentdialog.h"
 #include "invoicing/createinvoicedialog.h"
+#include "invoicing/creditnotedialogs.h"
 #include "invoicing/invoicedeletedialog.h"
 #include "invoicing/invoiceeditdialog.h"
+#include "invoicing/latepaymentdialog.h"
 #include "settings/settingspage.h"
 #include "ui/prompt.h"
 

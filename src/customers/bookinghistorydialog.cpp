@@ -1,8 +1,8 @@
 #include "customers/bookinghistorydialog.h"
 
+#include "common/money.h"
 #include "customers/formhelpers.h"
 #include "data/datamodule.h"
-#include "data/money.h"
 #include "data/namedquery.h"
 #include "ui/buttons.h"
 #include "ui/recordlistmodel.h"

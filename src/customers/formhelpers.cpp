@@ -1,6 +1,6 @@
 #include "customers/formhelpers.h"
 
-#include "appointments/colours/contrast.h"
+#include "palette/contrast.h"
 #include "ui/accessiblenames.h"
 
 #include <QLabel>

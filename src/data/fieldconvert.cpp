@@ -1,6 +1,6 @@
 #include "data/fieldconvert.h"
 
-#include "data/money.h"
+#include "common/money.h"
 
 #include <QByteArray>
 #include <QDate>

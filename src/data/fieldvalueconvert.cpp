@@ -2,7 +2,7 @@
 // the raw stored form (a Money count of 300000 is the amount 30, not 300000).
 #include "data/fieldconvert.h"
 
-#include "data/money.h"
+#include "common/money.h"
 
 #include <QByteArray>
 #include <QDate>

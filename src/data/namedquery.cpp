@@ -1,8 +1,8 @@
 #include "data/namedquery.h"
 
+#include "common/money.h"
 #include "data/datalog.h"
 #include "data/fieldconvert.h"
-#include "data/money.h"
 
 #include <QDate>
 #include <QDateTime>

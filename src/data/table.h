@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/money.h"
+#include "common/money.h"
 #include "data/schema.h"
 #include "data/sqlitestatement.h"
 

@@ -1,7 +1,6 @@
 #include "documents/creditnotedocument.h"
 
 #include "documents/documentparts.h"
-#include "invoicing/invoicerules.h"
 
 using namespace DocumentParts;
 using Slot = ReportLayout::Slot;
@@ -43,8 +42,8 @@ ReportBand creditFooter(const DocumentData &data)
     addTotal(band, 2, QStringLiteral("Expenses Total:"), DocumentText::money(inv.expensesTotal),
              black);
     addTotal(band, 8, QStringLiteral("Sessions Total:"), DocumentText::money(inv.costTotal), black);
-    addTotal(band, 14, QStringLiteral("All Charges:"),
-             DocumentText::money(InvoiceRules::charges(inv), 8), black);
+    addTotal(band, 14, QStringLiteral("All Charges:"), DocumentText::money(inv.charges(), 8),
+             black);
     addTotal(band, 20, QStringLiteral("Part Paid Value:"), DocumentText::money(inv.partPayValue),
              QColor(Qt::red));
     if (data.business.showsVat())
@@ -54,8 +53,7 @@ ReportBand creditFooter(const DocumentData &data)
         ReportElement::label(QRectF(118, 34, 35, 6), QStringLiteral("CREDIT"), typeface(11, true)));
     band.add(
         ReportElement::label(QRectF(118, 41, 35, 6), QStringLiteral("TOTAL:"), typeface(11, true)));
-    band.add(ReportElement::label(QRectF(150, 37, 38, 8),
-                                  DocumentText::money(InvoiceRules::creditTotal(inv)),
+    band.add(ReportElement::label(QRectF(150, 37, 38, 8), DocumentText::money(inv.creditTotal()),
                                   typeface(12, true), Qt::AlignRight | Qt::AlignVCenter));
     return band;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "documents/documentdata.h"
-#include "documents/report/reportlayout.h"
+#include "report/reportlayout.h"
 
 // The credit note (TFormCreditNote): the invoice's header without the payment
 // box and payee, its event lines, and the credited totals.

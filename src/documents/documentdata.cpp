@@ -1,32 +1,6 @@
 #include "documents/documentdata.h"
 
-#include "data/table.h"
-
 #include <QLocale>
-
-BusinessDetails BusinessDetails::fromSettings(const Table &settings)
-{
-    BusinessDetails b;
-    if (!settings.isOpen() || settings.isEmpty())
-        return b;
-    auto text = [&settings](const char *name) {
-        return settings.field(QString::fromLatin1(name)).toString();
-    };
-    b.companyName = text("CompanyName");
-    b.companyNumber = text("CompanyNumber");
-    b.vatRegNumber = text("VATregNumber");
-    b.address1 = text("Address1");
-    b.address2 = text("Address2");
-    b.address3 = text("Address3");
-    b.postCode = text("PostCode");
-    b.payeeName = text("PayeeName");
-    b.termsShort = text("TermsandCondShort");
-    b.termsLong = text("TermsandConditions");
-    const QByteArray picture = settings.field(QStringLiteral("Logo")).toByteArray();
-    if (!picture.isEmpty())
-        b.logo = QImage::fromData(picture);
-    return b;
-}
 
 QString CustomerDetails::invoiceReference() const
 {

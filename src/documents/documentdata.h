@@ -1,15 +1,13 @@
 #pragma once
 
-#include "data/money.h"
-#include "invoicing/invoicerecord.h"
+#include "common/money.h"
+#include "records/invoicerecord.h"
 
 #include <QDateTime>
 #include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-class Table;
 
 // What the documents print of the business settings record.
 struct BusinessDetails
@@ -21,8 +19,6 @@ struct BusinessDetails
     QString termsLong;  // rich text
     QImage logo;
 
-    // The settings table's current record.
-    static BusinessDetails fromSettings(const Table &settings);
     bool showsCompanyNumber() const { return !companyNumber.trimmed().isEmpty(); }
     bool showsVat() const { return !vatRegNumber.trimmed().isEmpty(); }
 };

@@ -1,6 +1,6 @@
 #include "documents/documentfiles.h"
 
-#include "documents/report/reportrenderer.h"
+#include "report/reportrenderer.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "documents/documentdata.h"
-#include "documents/report/reportband.h"
+#include "report/reportband.h"
 
 #include <QColor>
 #include <QFont>

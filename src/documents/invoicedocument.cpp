@@ -1,7 +1,6 @@
 #include "documents/invoicedocument.h"
 
 #include "documents/documentparts.h"
-#include "invoicing/invoicerules.h"
 
 using namespace DocumentParts;
 using Slot = ReportLayout::Slot;
@@ -160,7 +159,7 @@ ReportBand InvoiceDocument::footer(const DocumentData &data) const
              others);
     addTotal(band, 14,
              k == Kind::LatePayment ? QStringLiteral("All Charges:") : QStringLiteral("Charges:"),
-             DocumentText::money(InvoiceRules::charges(inv)), others);
+             DocumentText::money(inv.charges()), others);
     addTotal(band, 20, QStringLiteral("Discount:"), DocumentText::money(inv.discountTotal), others);
     if (data.business.showsVat())
         addTotal(band, 26, QStringLiteral("VAT Total:"), DocumentText::money(inv.vatTotal), others);
@@ -172,8 +171,7 @@ ReportBand InvoiceDocument::footer(const DocumentData &data) const
     band.add(
         ReportElement::label(QRectF(118, 41, 35, 6), QStringLiteral("TOTAL:"), typeface(11, true))
             .withColor(emphasis));
-    band.add(ReportElement::label(QRectF(150, 37, 38, 8),
-                                  DocumentText::money(InvoiceRules::grandTotal(inv)),
+    band.add(ReportElement::label(QRectF(150, 37, 38, 8), DocumentText::money(inv.grandTotal()),
                                   typeface(12, true), Qt::AlignRight | Qt::AlignVCenter)
                  .withColor(emphasis));
     return band;

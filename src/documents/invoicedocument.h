@@ -1,7 +1,7 @@
 #pragma once
 
 #include "documents/documentdata.h"
-#include "documents/report/reportlayout.h"
+#include "report/reportlayout.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,11 +2,12 @@
 
 #include "data/datamodule.h"
 #include "data/transactionguard.h"
-#include "documents/documentbuilder.h"
 #include "documents/documentfiles.h"
+#include "invoicing/documentbuilder.h"
 #include "invoicing/eventcursor.h"
 #include "invoicing/invoicenumbering.h"
 #include "invoicing/invoicerules.h"
+#include "invoicing/invoicestore.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>

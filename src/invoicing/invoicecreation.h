@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/money.h"
 #include "common/outcome.h"
-#include "data/money.h"
-#include "invoicing/invoicerecord.h"
+#include "records/invoicerecord.h"
 
 #include <QDate>
 #include <QDateTime>

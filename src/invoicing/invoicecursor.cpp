@@ -1,6 +1,7 @@
 #include "invoicing/invoicecursor.h"
 
 #include "data/datamodule.h"
+#include "invoicing/invoicestore.h"
 
 InvoiceCursor::InvoiceCursor(DataModule &data, qint64 id)
     : invoices(QStringLiteral("invoices.DB")), key(id)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/table.h"
-#include "invoicing/invoicerecord.h"
+#include "records/invoicerecord.h"
 
 #include <QList>
 #include <QPair>

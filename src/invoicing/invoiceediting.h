@@ -1,6 +1,6 @@
 #pragma once
 
-#include "invoicing/invoicerecord.h"
+#include "records/invoicerecord.h"
 
 #include <QDate>
 #include <QString>

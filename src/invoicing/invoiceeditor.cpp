@@ -3,9 +3,10 @@
 #include "data/clock.h"
 #include "data/datamodule.h"
 #include "data/sessionstate.h"
-#include "documents/documentbuilder.h"
+#include "invoicing/documentbuilder.h"
 #include "invoicing/invoicecursor.h"
 #include "invoicing/invoicerules.h"
+#include "invoicing/invoicestore.h"
 #include "settings/settingsstore.h"
 
 using namespace InvoiceEditing;
@@ -35,7 +36,7 @@ Outcome InvoiceEditor::open(InvoiceEditFacts *facts, InvoiceEditInput *input)
     // number finds several.
     if (!details->locate(QStringLiteral("InvID"), stored.id))
         details->first();
-    const InvoiceRecord shown = InvoiceRecord::fromQuery(*details);
+    const InvoiceRecord shown = InvoiceStore::fromQuery(*details);
     InvoiceEditFacts f;
     f.number = shown.number;
     f.date = shown.date;

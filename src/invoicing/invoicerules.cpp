@@ -45,7 +45,7 @@ CreationTotals creationTotals(const QList<EventCharge> &events, bool vat, double
 
 Money charges(const InvoiceRecord &invoice)
 {
-    return invoice.fixedCharges + invoice.percentageCharges + invoice.otherCharges;
+    return invoice.charges();
 }
 
 Money vatBase(const InvoiceRecord &invoice)
@@ -60,13 +60,12 @@ Money recomputedVat(const InvoiceRecord &invoice, bool vat, double ratePercent)
 
 Money grandTotal(const InvoiceRecord &invoice)
 {
-    return invoice.costTotal + invoice.expensesTotal + invoice.vatTotal + invoice.discountTotal +
-           charges(invoice);
+    return invoice.grandTotal();
 }
 
 Money creditTotal(const InvoiceRecord &invoice)
 {
-    return grandTotal(invoice) - invoice.partPayValue;
+    return invoice.creditTotal();
 }
 
 void addFixedCharge(InvoiceRecord &invoice, Money amount)

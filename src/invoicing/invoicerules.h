@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/money.h"
-#include "invoicing/invoicerecord.h"
+#include "common/money.h"
+#include "records/invoicerecord.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -2,8 +2,9 @@
 
 #include "data/datamodule.h"
 #include "documents/creditnotedocument.h"
-#include "documents/report/reportpreview.h"
+#include "invoicing/documentbuilder.h"
 #include "invoicing/invoicenumbering.h"
+#include "report/reportpreview.h"
 #include "ui/prompt.h"
 #include "ui_invoicesettingsdialog.h"
 
@@ -122,7 +123,7 @@ void InvoiceSettingsDialog::btnprinttermsClick()
     Table *settings = cm->settings();
     if (!settings->isOpen())
         settings->open();
-    BusinessDetails business = BusinessDetails::fromSettings(*settings);
+    BusinessDetails business = DocumentBuilder::businessDetails(*settings);
     business.termsLong = ui->dbreTermsLong->toHtml();
     ReportPreview::show(prepareReport(TermsDocument().layout(business)), this);
 }

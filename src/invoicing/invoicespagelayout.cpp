@@ -1,8 +1,8 @@
 // The controls of the invoices page and where they sit.
 #include "invoicing/invoicespage.h"
 
+#include "common/money.h"
 #include "data/datamodule.h"
-#include "data/money.h"
 #include "invoicing/invoicelistqueries.h"
 #include "ui/buttons.h"
 #include "ui/recordlistmodel.h"

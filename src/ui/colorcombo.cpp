@@ -1,7 +1,7 @@
 #include "ui/colorcombo.h"
 
-#include "appointments/colours/colornames.h"
-#include "appointments/colours/palettefile.h"
+#include "palette/colornames.h"
+#include "palette/palettefile.h"
 #include "ui/prompt.h"
 
 #include <QIconEngine>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "appointments/colours/colortext.h"
-#include "appointments/colours/palettefile.h"
+#include "palette/colortext.h"
+#include "palette/palettefile.h"
 
 #include <QComboBox>
 #include <QList>

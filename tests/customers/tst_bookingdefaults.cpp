@@ -1,6 +1,6 @@
-#include "appointments/colours/palettefile.h"
 #include "customerdb.h"
 #include "customers/bookingdefaultsdialog.h"
+#include "palette/palettefile.h"
 #include "ui/colorcombo.h"
 #include "ui/scriptedprompt.h"
 

@@ -1,8 +1,8 @@
-#include "appointments/colours/contrast.h"
 #include "customerdb.h"
 #include "customers/customerdialog.h"
 #include "customers/customerstore.h"
 #include "customers/formhelpers.h"
+#include "palette/contrast.h"
 #include "ui/scriptedprompt.h"
 
 #include <QApplication>

@@ -4,8 +4,9 @@
 #include "data/datamodule.h"
 #include "data/sessionstate.h"
 #include "invoicedb.h"
-#include "invoicing/invoicerecord.h"
 #include "invoicing/invoicerules.h"
+#include "invoicing/invoicestore.h"
+#include "records/invoicerecord.h"
 
 #include <QDir>
 #include <QTest>

@@ -1,6 +1,7 @@
 #include "editfixture.h"
 #include "invoicing/invoiceediting.h"
 #include "invoicing/invoiceeditor.h"
+#include "invoicing/invoicestore.h"
 #include "pdfreadback.h"
 
 #include <QFile>

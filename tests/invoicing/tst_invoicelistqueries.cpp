@@ -5,9 +5,10 @@
 #include "data/datamodule.h"
 #include "data/namedquery.h"
 #include "invoicing/invoicelistqueries.h"
-#include "invoicing/invoicerecord.h"
 #include "invoicing/invoicerules.h"
+#include "invoicing/invoicestore.h"
 #include "localzone.h"
+#include "records/invoicerecord.h"
 #include "testdatabase.h"
 
 #include <QSet>
@@ -152,7 +153,7 @@ void TestInvoiceListQueries::filtersMatchTheStatusTests()
     for (Status status : AllStatuses) {
         QSet<qint64> expected;
         for (invoices->first(); !invoices->eof(); invoices->next()) {
-            const InvoiceRecord record = InvoiceRecord::fromTable(*invoices);
+            const InvoiceRecord record = InvoiceStore::fromTable(*invoices);
             if (InvoiceRules::hasStatus(record, status, overdueTerm, now))
                 expected.insert(record.id);
         }
@@ -206,7 +207,7 @@ void TestInvoiceListQueries::filtersMatchOnADayWithoutMidnight()
     for (Status status : AllStatuses) {
         QSet<qint64> expected;
         for (invoices->first(); !invoices->eof(); invoices->next()) {
-            const InvoiceRecord record = InvoiceRecord::fromTable(*invoices);
+            const InvoiceRecord record = InvoiceStore::fromTable(*invoices);
             if (InvoiceRules::hasStatus(record, status, 14, now))
                 expected.insert(record.id);
         }

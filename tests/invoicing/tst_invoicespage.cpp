@@ -2,7 +2,7 @@
 // not-invoiced list and its order switches, the invoice list with its status
 // switches, legends and unpaid value, and the reactions to the current
 // invoice.
-#include "data/money.h"
+#include "common/money.h"
 #include "data/sessionstate.h"
 #include "invoicespagefixture.h"
 

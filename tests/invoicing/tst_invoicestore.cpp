@@ -1,8 +1,9 @@
 #include "data/table.h"
 #include "invoicedb.h"
 #include "invoicing/invoicenumbering.h"
-#include "invoicing/invoicerecord.h"
 #include "invoicing/invoicerules.h"
+#include "invoicing/invoicestore.h"
+#include "records/invoicerecord.h"
 
 #include <QtTest>
 

@@ -2,7 +2,7 @@
 #include "testsupport.h"
 
 #include "appointments/colours/palettedialog.h"
-#include "data/money.h"
+#include "common/money.h"
 #include "ui/appwindows.h"
 
 #include <QAccessible>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "appointments/colours/colortext.h"
-#include "data/money.h"
+#include "common/money.h"
+#include "palette/colortext.h"
 
 #include <QDate>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/money.h"
 #include "customers/bookingdefaults.h"
-#include "data/money.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "appointments/colours/colortext.h"
 #include "appointments/planner/plannerevent.h"
+#include "common/money.h"
 #include "common/outcome.h"
-#include "data/money.h"
+#include "palette/colortext.h"
 
 #include <QDate>
 #include <QDateTime>

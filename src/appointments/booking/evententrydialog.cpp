@@ -1,10 +1,10 @@
 #include "appointments/booking/evententrydialog.h"
 #include "appointments/planner/barcodegenerator.h"
 
+#include "common/money.h"
 #include "customers/caseedit.h"
 #include "customers/formhelpers.h"
 #include "data/datamodule.h"
-#include "data/money.h"
 #include "data/table.h"
 #include "ui/buttons.h"
 #include "ui/colorcombo.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "appointments/booking/bookingrules.h"
+#include "common/money.h"
 #include "common/outcome.h"
-#include "data/money.h"
 
 #include <QDate>
 #include <QList>

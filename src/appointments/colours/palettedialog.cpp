@@ -1,6 +1,6 @@
 #include "appointments/colours/palettedialog.h"
 
-#include "appointments/colours/palettefile.h"
+#include "palette/palettefile.h"
 #include "ui/accessiblenames.h"
 #include "ui/buttons.h"
 #include "ui/colorcombo.h"

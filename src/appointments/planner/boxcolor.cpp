@@ -1,6 +1,6 @@
 #include "appointments/planner/boxcolor.h"
 
-#include "appointments/colours/contrast.h"
+#include "palette/contrast.h"
 
 namespace BoxColors {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appointments/colours/colortext.h"
+#include "palette/colortext.h"
 
 #include <QByteArrayView>
 #include <QDateTime>

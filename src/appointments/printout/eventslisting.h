@@ -1,7 +1,7 @@
 #pragma once
 
 #include "appointments/printout/printoutrules.h"
-#include "documents/report/reportlayout.h"
+#include "report/reportlayout.h"
 
 #include <QImage>
 

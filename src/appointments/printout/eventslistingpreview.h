@@ -1,7 +1,7 @@
 #pragma once
 
 #include "appointments/printout/printoutrules.h"
-#include "documents/report/reportpreview.h"
+#include "report/reportpreview.h"
 
 #include <QDate>
 

@@ -1,7 +1,5 @@
 #include "documents/labels/labeltexts.h"
 
-#include "data/table.h"
-
 namespace LabelTexts {
 
 QString returnAddress(const QString &address1, const QString &address2, const QString &address3,
@@ -23,21 +21,15 @@ QStringList addressBoxes(const QStringList &lines)
     return boxes;
 }
 
-Texts forCustomer(const Table &settings, const Table &customers)
+Texts forCustomer(const Sender &sender, const Addressee &customer)
 {
-    auto s = [&settings](const char *field) {
-        return settings.isEmpty() ? QString() : settings.field(QLatin1String(field)).toString();
-    };
-    auto c = [&customers](const char *field) {
-        return customers.field(QLatin1String(field)).toString();
-    };
     const QStringList address =
-        addressBoxes({c("Address1"), c("Address2"), c("Address3"), c("Postcode")});
+        addressBoxes({customer.address1, customer.address2, customer.address3, customer.postCode});
     return {
-        {QStringLiteral("titlebox"), s("CompanyName")},
+        {QStringLiteral("titlebox"), sender.companyName},
         {QStringLiteral("titleaddress"),
-         returnAddress(s("Address1"), s("Address2"), s("Address3"), s("PostCode"))},
-        {QStringLiteral("companynamebox"), c("BusinessName")},
+         returnAddress(sender.address1, sender.address2, sender.address3, sender.postCode)},
+        {QStringLiteral("companynamebox"), customer.businessName},
         {QStringLiteral("address1box"), address.at(0)},
         {QStringLiteral("address2box"), address.at(1)},
         {QStringLiteral("address3box"), address.at(2)},

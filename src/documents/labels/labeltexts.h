@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-class Table;
-
 // The seven texts of the customer address label, in the order they are set:
 // the business's name and return address from the settings record, then the
 // customer's name and address as stored (its blank lines left out).
@@ -14,8 +12,19 @@ namespace LabelTexts {
 
 using Texts = QList<QPair<QString, QString>>; // object name, text
 
-// settings: its record; customers: the customer as the current record.
-Texts forCustomer(const Table &settings, const Table &customers);
+// The business's name and return address, as the settings record holds them.
+struct Sender
+{
+    QString companyName, address1, address2, address3, postCode;
+};
+
+// The customer's name and address as the customer record holds them.
+struct Addressee
+{
+    QString businessName, address1, address2, address3, postCode;
+};
+
+Texts forCustomer(const Sender &sender, const Addressee &customer);
 
 // The customer's address lines and post code for the four address boxes, in
 // order from the top: the lines as stored without the blank ones, so no empty

@@ -1,4 +1,4 @@
-#include "appointments/colours/colortext.h"
+#include "palette/colortext.h"
 #include "testsupport.h"
 #include "ui/colorcombo.h"
 #include "ui/scriptedprompt.h"
@@ -151,8 +151,8 @@ void TestColorCombo::paletteLoadKeepsSelection()
 {
     ColorCombo combo;
     combo.setColor(Colors::Red);
-    const QString fixture = TestSupport::sourceDir() +
-                            QStringLiteral("/tests/appointments/colours/fixtures/handedited.ini");
+    const QString fixture =
+        TestSupport::sourceDir() + QStringLiteral("/tests/palette/fixtures/handedited.ini");
     QVERIFY(combo.loadPalette(fixture));
     QCOMPARE(combo.color(), Colors::Red);
     QCOMPARE(combo.currentText(), QStringLiteral("Post-box red"));

@@ -1,6 +1,6 @@
-#include "appointments/colours/colortext.h"
 #include "appointments/colours/palettedialog.h"
-#include "appointments/colours/palettefile.h"
+#include "palette/colortext.h"
+#include "palette/palettefile.h"
 #include "testsupport.h"
 #include "ui/colorcombo.h"
 #include "ui/scriptedprompt.h"
@@ -200,7 +200,7 @@ void TestPaletteDialog::handEditedPaletteIsReadOnCreation()
 {
     const QString palette = PaletteFile::palettePath(dir->path());
     QVERIFY(QFile::copy(TestSupport::sourceDir() +
-                            QStringLiteral("/tests/appointments/colours/fixtures/handedited.ini"),
+                            QStringLiteral("/tests/palette/fixtures/handedited.ini"),
                         palette));
     PaletteDialog w(dir->path());
     auto *colors = find<ColorCombo>(w, "cbColors");

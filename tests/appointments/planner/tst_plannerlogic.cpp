@@ -1,6 +1,5 @@
 // The planner's rules that need no store: time scale, day navigation and its
 // texts, placing overlapping events, and what the planner allows on an event.
-#include "appointments/colours/contrast.h"
 #include "appointments/planner/boxcolor.h"
 #include "appointments/planner/daylayout.h"
 #include "appointments/planner/eventrules.h"
@@ -9,6 +8,7 @@
 #include "appointments/planner/plannernavigation.h"
 #include "appointments/planner/plannerview.h"
 #include "appointments/planner/timescale.h"
+#include "palette/contrast.h"
 
 #include <QLocale>
 #include <QRegularExpression>

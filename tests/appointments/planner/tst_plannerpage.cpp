@@ -1,11 +1,11 @@
 // The Appointments Editor page on the offscreen platform: the real buttons,
 // picker, scale switch, grid and popup menu pressed with QTest, over a real
 // quillory.db made by the table check.
-#include "appointments/colours/contrast.h"
 #include "appointments/planner/daysource.h"
 #include "appointments/planner/eventrules.h"
 #include "appointments/planner/plannerpage.h"
 #include "appointments/planner/plannerwidget.h"
+#include "palette/contrast.h"
 #include "plannerdata.h"
 
 #include <QAccessible>

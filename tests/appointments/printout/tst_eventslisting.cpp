@@ -1,6 +1,6 @@
 #include "appointments/printout/eventslisting.h"
-#include "documents/report/reportrenderer.h"
 #include "pdfreadback.h"
+#include "report/reportrenderer.h"
 
 #include <QtTest>
 

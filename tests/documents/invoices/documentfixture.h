@@ -2,8 +2,9 @@
 
 #include "data/datamodule.h"
 #include "invoicedb.h"
-#include "invoicing/invoicerecord.h"
 #include "invoicing/invoicerules.h"
+#include "invoicing/invoicestore.h"
+#include "records/invoicerecord.h"
 
 #include <QBuffer>
 #include <QImage>

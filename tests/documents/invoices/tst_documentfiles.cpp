@@ -1,8 +1,8 @@
 #include "documentfixture.h"
 #include "documents/code39.h"
-#include "documents/documentbuilder.h"
 #include "documents/documentfiles.h"
 #include "filesizelimit.h"
+#include "invoicing/documentbuilder.h"
 #include "pdfreadback.h"
 
 #include <QDirIterator>

@@ -1,6 +1,6 @@
 #include "documentfixture.h"
-#include "documents/documentbuilder.h"
-#include "documents/documentchoicedialog.h"
+#include "invoicing/documentbuilder.h"
+#include "invoicing/documentchoicedialog.h"
 #include "ui/scriptedprompt.h"
 
 #include <QLabel>

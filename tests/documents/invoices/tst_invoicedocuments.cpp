@@ -1,7 +1,7 @@
 #include "documentfixture.h"
 #include "documents/creditnotedocument.h"
-#include "documents/documentbuilder.h"
 #include "documents/documentfiles.h"
+#include "invoicing/documentbuilder.h"
 #include "pdfreadback.h"
 
 #include <QRegularExpression>
@@ -340,7 +340,8 @@ void TestInvoiceDocuments::blankAddressLinesCloseUp()
         QVERIFY(f.db.module().settings()->open());
         pdf = f.db.path() + "/terms.pdf";
         written = DocumentFiles::write(
-            TermsDocument().layout(BusinessDetails::fromSettings(*f.db.module().settings())), pdf);
+            TermsDocument().layout(DocumentBuilder::businessDetails(*f.db.module().settings())),
+            pdf);
     } else {
         written = builder.writeInvoice(kinds.value(document), f.invoice, false);
     }
