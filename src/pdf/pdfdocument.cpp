@@ -30,6 +30,11 @@ bool PdfDocument::isUnsupported() const
     return m_engine->isUnsupported();
 }
 
+QString PdfDocument::unsupportedReason() const
+{
+    return m_engine->unsupportedReason();
+}
+
 QPaintEngine *PdfDocument::paintEngine() const
 {
     return m_engine.get();

@@ -9,7 +9,7 @@
 class PdfPaintEngine;
 
 // A PDF file painted with QPainter: vector shapes, text with embedded
-// TrueType fonts, pictures without loss. The painter's origin is the top-left
+// subsets of TrueType and CFF faces, pictures without loss. The painter's origin is the top-left
 // corner of the page's paint area (inside the margins); one device unit is
 // one dot at the chosen resolution. The file is written in one step when the
 // painter ends; a failed write leaves no file.
@@ -34,9 +34,12 @@ public:
 
     // Ends the current page and starts the next one.
     bool newPage();
-    // True when the painting used something this writer cannot embed (a font
-    // without TrueType outlines, or a variable font): no file was written.
+    // True when the painting used something this writer cannot embed (a face
+    // with neither TrueType nor CFF outlines, a variable face, a face whose
+    // tables cannot be subset, or a character the face lacks): no file was
+    // written. The reason says what, for the first such thing met.
     bool isUnsupported() const;
+    QString unsupportedReason() const;
 
     QPaintEngine *paintEngine() const override;
 

@@ -1,9 +1,9 @@
 #include "pdf/pdffile.h"
 
+#include "pdf/fontsubset.h"
 #include "pdf/pdffontcache.h"
 #include "pdf/pdfimagecache.h"
 #include "pdf/pdfoutput.h"
-#include "pdf/truetypesubset.h"
 
 #include <QDateTime>
 
@@ -111,22 +111,37 @@ QByteArray reference(int object)
 
 } // namespace
 
-QByteArray PdfFile::build(const PdfFileContents &contents)
+QByteArray PdfFile::build(const PdfFileContents &contents, QString *reason)
 {
-    PdfOutput::ObjectWriter writer;
+    // Every face first: one that cannot be embedded ends the file here, and
+    // a CFF program needs a later version of the format.
+    QList<std::shared_ptr<const PdfEmbeddedFont>> embedded;
+    QList<QList<quint32>> used;
+    bool compact = false;
+    for (const PdfFontUse &face : contents.faces) {
+        QList<quint32> glyphs = face.text.keys();
+        std::sort(glyphs.begin(), glyphs.end());
+        auto font = PdfFontCache::instance().font(face.font, glyphs, reason);
+        if (!font)
+            return QByteArray();
+        compact = compact || font->face->outlines() == FontSubset::Outlines::Cff;
+        embedded.append(std::move(font));
+        used.append(std::move(glyphs));
+    }
+
+    PdfOutput::ObjectWriter writer(compact ? "1.6" : "1.4");
     const int catalog = writer.reserve();
     const int pages = writer.reserve();
     const int info = writer.reserve();
     const int resources = writer.reserve();
 
     QByteArray fonts("<<");
-    for (const PdfFontUse &face : contents.faces) {
-        QList<quint32> glyphs = face.text.keys();
-        std::sort(glyphs.begin(), glyphs.end());
-        const auto embedded = PdfFontCache::instance().font(face.font, glyphs);
-        if (!embedded)
-            return QByteArray();
-        const TrueTypeSubset &tables = *embedded->face;
+    for (qsizetype f = 0; f < contents.faces.size(); ++f) {
+        const PdfFontUse &face = contents.faces.at(f);
+        const PdfEmbeddedFont &font = *embedded.at(f);
+        const QList<quint32> &glyphs = used.at(f);
+        const FontSubset &tables = *font.face;
+        const bool cff = tables.outlines() == FontSubset::Outlines::Cff;
         const int em = tables.unitsPerEm();
         const int type0 = writer.reserve();
         const int cid = writer.reserve();
@@ -135,31 +150,36 @@ QByteArray PdfFile::build(const PdfFileContents &contents)
         const int unicode = writer.reserve();
         fonts += " /" + face.resource + ' ' + reference(type0);
 
-        writer.write(type0, "<< /Type /Font /Subtype /Type0 /BaseFont /" + embedded->name +
+        writer.write(type0, "<< /Type /Font /Subtype /Type0 /BaseFont /" + font.name +
                                 " /Encoding /Identity-H /DescendantFonts [" + reference(cid) +
                                 "] /ToUnicode " + reference(unicode) + " >>");
-        writer.write(cid, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + embedded->name +
-                              " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) "
-                              "/Supplement 0 >> /FontDescriptor " +
-                              reference(descriptor) + " /CIDToGIDMap /Identity /W " +
-                              widthsArray(glyphs, [&face](quint32 g) { return face.width(g); }) +
-                              " >>");
+        // CIDs are glyph numbers: a CFF program without CID operators is
+        // read by glyph number, a TrueType one through the identity map.
+        writer.write(cid,
+                     QByteArray("<< /Type /Font /Subtype /") +
+                         (cff ? "CIDFontType0" : "CIDFontType2") + " /BaseFont /" + font.name +
+                         " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) "
+                         "/Supplement 0 >> /FontDescriptor " +
+                         reference(descriptor) +
+                         (cff ? QByteArray() : QByteArray(" /CIDToGIDMap /Identity")) + " /W " +
+                         widthsArray(glyphs, [&face](quint32 g) { return face.width(g); }) + " >>");
         const QList<int> box = tables.boundingBox();
         QByteArray angle;
         appendNumber(angle, tables.italicAngle());
         writer.write(descriptor,
-                     "<< /Type /FontDescriptor /FontName /" + embedded->name + " /Flags " +
+                     "<< /Type /FontDescriptor /FontName /" + font.name + " /Flags " +
                          (tables.italicAngle() != 0 ? "96" : "32") + " /FontBBox [" +
                          fontUnits(box.value(0), em) + ' ' + fontUnits(box.value(1), em) + ' ' +
                          fontUnits(box.value(2), em) + ' ' + fontUnits(box.value(3), em) +
                          "] /ItalicAngle " + angle + " /Ascent " + fontUnits(tables.ascent(), em) +
                          " /Descent " + fontUnits(tables.descent(), em) + " /CapHeight " +
-                         fontUnits(tables.capHeight(), em) + " /StemV 80 /FontFile2 " +
-                         reference(program) + " >>");
+                         fontUnits(tables.capHeight(), em) + " /StemV 80 " +
+                         (cff ? "/FontFile3 " : "/FontFile2 ") + reference(program) + " >>");
         writer.writeStream(program,
-                           " /Filter /FlateDecode /Length1 " +
-                               QByteArray::number(embedded->programLength),
-                           embedded->program);
+                           cff ? QByteArray(" /Subtype /OpenType /Filter /FlateDecode")
+                               : " /Filter /FlateDecode /Length1 " +
+                                     QByteArray::number(font.programLength),
+                           font.program);
         writer.writeStream(unicode, " /Filter /FlateDecode",
                            PdfOutput::deflate(toUnicode(face.text), compressionLevel));
     }

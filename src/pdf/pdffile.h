@@ -35,9 +35,10 @@ struct PdfFileContents
 };
 
 // The whole file: pages sharing one set of resources, each face as a Type0
-// font with its CID font, descriptor, TrueType program and ToUnicode map,
-// pictures with their soft masks, the document information, the
-// cross-reference table. Empty when a face cannot be embedded.
+// font with its CID font, descriptor, font program (TrueType, or OpenType
+// with CFF outlines) and ToUnicode map, pictures with their soft masks, the
+// document information, the cross-reference table. Empty when a face cannot
+// be embedded; *reason then says why.
 namespace PdfFile {
-QByteArray build(const PdfFileContents &contents);
+QByteArray build(const PdfFileContents &contents, QString *reason = nullptr);
 } // namespace PdfFile

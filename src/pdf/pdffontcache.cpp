@@ -1,7 +1,7 @@
 #include "pdf/pdffontcache.h"
 
+#include "pdf/fontsubset.h"
 #include "pdf/pdfoutput.h"
-#include "pdf/truetypesubset.h"
 
 #include <QCryptographicHash>
 #include <QRawFont>
@@ -52,22 +52,23 @@ PdfFontCache &PdfFontCache::instance()
     return cache;
 }
 
-std::shared_ptr<const PdfEmbeddedFont> PdfFontCache::font(const QRawFont &font,
-                                                          const QList<quint32> &glyphs)
+std::shared_ptr<const PdfEmbeddedFont>
+PdfFontCache::font(const QRawFont &font, const QList<quint32> &glyphs, QString *reason)
 {
     const QByteArray key = faceKey(font);
     QMutexLocker lock(&m_mutex);
     auto found = m_faces.find(key);
     if (found == m_faces.end()) {
-        auto tables = std::make_shared<TrueTypeSubset>();
         Face face;
-        if (tables->load(font))
-            face.tables = tables;
+        face.tables = FontSubset::load(font, &face.refusal);
         found = m_faces.insert(key, face);
     }
     Face &face = *found;
-    if (!face.tables)
+    if (!face.tables) {
+        if (reason)
+            *reason = face.refusal;
         return nullptr;
+    }
     if (face.current) {
         bool missing = false;
         for (const quint32 g : glyphs)
@@ -86,10 +87,19 @@ std::shared_ptr<const PdfEmbeddedFont> PdfFontCache::font(const QRawFont &font,
         if (g < wanted.size())
             wanted[g] = true;
     wanted[0] = true;
-    face.tables->closeOverComponents(wanted);
 
-    auto embedded = std::make_shared<PdfEmbeddedFont>();
     const QByteArray program = face.tables->program(wanted);
+    if (program.isEmpty()) {
+        // Damaged tables: the face is left to another writer from now on.
+        face.refusal = QStringLiteral("%1 cannot be subset: its tables are damaged.")
+                           .arg(face.tables->displayName());
+        face.tables.reset();
+        face.current.reset();
+        if (reason)
+            *reason = face.refusal;
+        return nullptr;
+    }
+    auto embedded = std::make_shared<PdfEmbeddedFont>();
     embedded->program = PdfOutput::deflate(program, 9);
     embedded->programLength = program.size();
     embedded->name = subsetTag(wanted) + '+' + face.tables->postScriptName();

@@ -65,11 +65,13 @@ QByteArray textString(const QString &text)
     return out;
 }
 
-ObjectWriter::ObjectWriter()
+ObjectWriter::ObjectWriter(const char *version)
 {
     m_out.reserve(64 * 1024);
+    m_out.append("%PDF-");
+    m_out.append(version);
     // The binary comment tells transfer programs the file is not text.
-    m_out.append("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+    m_out.append("\n%\xE2\xE3\xCF\xD3\n");
     m_offsets.append(0);
 }
 

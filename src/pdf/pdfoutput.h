@@ -23,7 +23,8 @@ QByteArray textString(const QString &text);
 class ObjectWriter
 {
 public:
-    ObjectWriter();
+    // The header names the version of the format the file needs.
+    explicit ObjectWriter(const char *version = "1.4");
     int reserve();
     // "n 0 obj" ... "endobj" around the given body.
     void write(int object, const QByteArray &body);

@@ -1,5 +1,6 @@
 #include "pdf/pdfpaintengine.h"
 
+#include "pdf/fontsubset.h"
 #include "pdf/pdfdocument.h"
 #include "pdf/pdffile.h"
 #include "pdf/pdfimagecache.h"
@@ -66,12 +67,12 @@ void justify(const QString &text, const QVarLengthArray<qsizetype, 64> &starts,
             advances[i] += extra / qreal(spaces);
 }
 
-// A face this writer embeds as the painter draws it: TrueType outlines and no
-// variation axes. A variable face's tables hold its default instance only, so
-// its bold would print as the regular, with the regular's widths.
-bool embeddable(const QRawFont &font)
+QString missingGlyph(const QRawFont &font, const QString &character)
 {
-    return font.isValid() && !font.fontTable("glyf").isEmpty() && font.fontTable("fvar").isEmpty();
+    const QList<uint> code = character.toUcs4();
+    const QString hex = QString::number(code.value(0), 16).toUpper().rightJustified(4, u'0');
+    return QStringLiteral("%1 has no glyph for U+%2.")
+        .arg((font.familyName() + QLatin1Char(' ') + font.styleName()).trimmed(), hex);
 }
 
 } // namespace
@@ -94,6 +95,7 @@ bool PdfPaintEngine::begin(QPaintDevice *)
     m_faces.clear();
     m_images.clear();
     m_unsupported = false;
+    m_unsupportedReason.clear();
     m_active = true;
     startPage();
     return true;
@@ -107,10 +109,12 @@ bool PdfPaintEngine::end()
     m_active = false;
     if (m_unsupported)
         return true;
+    QString reason;
     const QByteArray file = PdfFile::build({m_pages, m_faces, m_images, m_document->pageLayout(),
-                                            m_document->title(), m_document->creator()});
+                                            m_document->title(), m_document->creator()},
+                                           &reason);
     if (file.isEmpty()) {
-        m_unsupported = true; // a face whose tables cannot be read
+        unsupported(reason); // a face whose tables cannot be read
         return true;
     }
     // Written beside the old file and renamed over it when whole. A write
@@ -120,6 +124,14 @@ bool PdfPaintEngine::end()
     if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size() || !out.flush())
         return false;
     return out.commit();
+}
+
+void PdfPaintEngine::unsupported(const QString &reason)
+{
+    // The first reason is kept: it is what the painting met first.
+    if (!m_unsupported)
+        m_unsupportedReason = reason;
+    m_unsupported = true;
 }
 
 bool PdfPaintEngine::newPage()
@@ -427,7 +439,8 @@ const PdfPaintEngine::SizedFont &PdfPaintEngine::sizedFont(const QFont &font)
     }
     SizedFont sized;
     sized.font = QRawFont::fromFont(font);
-    if (embeddable(sized.font)) {
+    sized.refusal = FontSubset::refusal(sized.font);
+    if (sized.refusal.isEmpty()) {
         const QString familyStyle =
             sized.font.familyName() + QLatin1Char('\n') + sized.font.styleName();
         for (qsizetype i = 0; i < m_faces.size() && sized.face < 0; ++i)
@@ -457,7 +470,7 @@ void PdfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &textItem)
     const QFont font = textItem.font();
     const SizedFont &sized = sizedFont(font);
     if (sized.face < 0) {
-        m_unsupported = true;
+        unsupported(sized.refusal);
         return;
     }
     PdfFontUse &face = m_faces[sized.face];
@@ -511,7 +524,8 @@ void PdfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &textItem)
             // it finds; that is left to Qt's writer. Line separators and
             // other invisible characters only take their space.
             if (!invisible(text.at(starts[i])))
-                m_unsupported = true;
+                unsupported(
+                    missingGlyph(sized.font, text.mid(starts[i], starts[i + 1] - starts[i])));
             skipped += advance;
             continue;
         }

@@ -43,15 +43,18 @@ public:
 
     bool newPage();
     bool isUnsupported() const { return m_unsupported; }
+    QString unsupportedReason() const { return m_unsupportedReason; }
 
 private:
     struct SizedFont
     {
         QRawFont font;
-        int face = -1; // -1: no TrueType outlines
+        int face = -1;   // -1: not embeddable
+        QString refusal; // why not
     };
 
     const SizedFont &sizedFont(const QFont &font);
+    void unsupported(const QString &reason);
     void startPage();
     void finishPage();
     void applyClip();
@@ -68,6 +71,7 @@ private:
     QByteArray m_content;
     bool m_active = false;
     bool m_unsupported = false;
+    QString m_unsupportedReason;
 
     QTransform m_transform;
     QPen m_pen;
