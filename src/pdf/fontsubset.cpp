@@ -183,6 +183,16 @@ QByteArray FontSubset::program(const std::vector<bool> &used) const
     hb_subset_input_destroy(input);
     if (!subset)
         return QByteArray();
+    // The subsetter drops a table it cannot read rather than fail: without
+    // its outlines the program would draw nothing.
+    const char *outlines = m_outlines == Outlines::Cff ? "CFF " : "loca";
+    hb_blob_t *drawn = hb_face_reference_table(subset, hb_tag_from_string(outlines, 4));
+    const bool whole = hb_blob_get_length(drawn) > 0;
+    hb_blob_destroy(drawn);
+    if (!whole) {
+        hb_face_destroy(subset);
+        return QByteArray();
+    }
     hb_blob_t *blob = hb_face_reference_blob(subset);
     unsigned int length = 0;
     const char *data = hb_blob_get_data(blob, &length);

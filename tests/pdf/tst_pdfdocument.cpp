@@ -1,23 +1,32 @@
 #include "pdf/pdfdocument.h"
+#include "pdf/pdffontcache.h"
 #include "pdf/pdfimagecache.h"
 #include "pdfreadback.h"
+#include "pdftools.h"
 #include "report/reportlayout.h"
 #include "report/reportrenderer.h"
-#include "variableface.h"
+#include "testfaces.h"
 
+#include <QDir>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
+#include <QRandomGenerator>
 #include <QRawFont>
-#include <QStandardPaths>
 #include <QtTest>
 
 #include <thread>
 
+using PdfTools::complaints;
+using PdfTools::fonts;
+using PdfTools::rendered;
+using PdfTools::run;
 using Slot = ReportLayout::Slot;
 
 namespace {
+
+// Debian's fonts-urw-base35: OpenType faces with CFF outlines.
+const QString urwFonts = QStringLiteral("/usr/share/fonts/opentype/urw-base35/");
 
 QFont font(qreal points, bool bold = false, const QString &family = QStringLiteral("DejaVu Sans"))
 {
@@ -25,64 +34,6 @@ QFont font(qreal points, bool bold = false, const QString &family = QStringLiter
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;
-}
-
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    Run result;
-    if (!process.waitForFinished(30000))
-        return result;
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
-
-// A reader's complaints about the file: the structure (qpdf when installed),
-// the text and every page drawn, fonts included.
-QString complaints(const QString &file, const QString &scratch)
-{
-    QStringList found;
-    if (!QStandardPaths::findExecutable(QStringLiteral("qpdf")).isEmpty()) {
-        const Run check = run(QStringLiteral("qpdf"), {QStringLiteral("--check"), file});
-        if (check.exitCode != 0)
-            found << check.out + check.err;
-    }
-    for (const auto &[program, arguments] :
-         {std::pair{QStringLiteral("pdfinfo"), QStringList{file}},
-          std::pair{QStringLiteral("pdftotext"), QStringList{file, QStringLiteral("-")}},
-          std::pair{QStringLiteral("pdftoppm"),
-                    QStringList{QStringLiteral("-r"), QStringLiteral("30"), file, scratch}}}) {
-        const Run result = run(program, arguments);
-        if (result.exitCode != 0 || !result.err.trimmed().isEmpty())
-            found << program + QStringLiteral(": ") + result.err;
-    }
-    return found.join(QLatin1Char('\n'));
-}
-
-// The fonts of a file as pdffonts lists them, one line each.
-QStringList fonts(const QString &file)
-{
-    QStringList lines =
-        run(QStringLiteral("pdffonts"), {file}).out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return lines.mid(2);
-}
-
-QImage rendered(const QString &file, const QString &prefix, int dpi)
-{
-    run(QStringLiteral("pdftoppm"),
-        {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-singlefile"),
-         QStringLiteral("-png"), file, prefix});
-    return QImage(prefix + QStringLiteral(".png"));
 }
 
 ReportLayout textReport(const QStringList &lines, const QFont &f)
@@ -154,6 +105,10 @@ private slots:
     void faceWithoutTrueTypeOutlinesStillWritten();
     void variableFaceIsLeftToQtsWriter_data();
     void variableFaceIsLeftToQtsWriter();
+    void faceSubsetAndEmbedded_data();
+    void faceSubsetAndEmbedded();
+    void faceThatCannotBeEmbedded_data();
+    void faceThatCannotBeEmbedded();
 
 private:
     QString write(const ReportLayout &layout, const QString &name);
@@ -392,7 +347,9 @@ void TestPdfDocument::faceWithoutTrueTypeOutlinesStillWritten_data()
     QTest::addColumn<QFont>("face");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shownBy");
-    // Type 1 or OpenType outlines, whichever the family resolves to here.
+    // Type 1 outlines go to Qt's writer, OpenType ones with CFF outlines are
+    // embedded by ours, whichever the family resolves to here: the text reads
+    // back and the face is named either way.
     QTest::newRow("PostScript outlines")
         << font(11, false, QStringLiteral("Nimbus Sans"))
         << QStringLiteral("Outlines of another kind") << QStringLiteral("Nimbus");
@@ -429,7 +386,7 @@ void TestPdfDocument::variableFaceIsLeftToQtsWriter()
     QFETCH(bool, bold);
     const QString family = QStringLiteral("Quillory Variable");
     static const int id =
-        QFontDatabase::addApplicationFontFromData(VariableFace::fromDejaVuSans(family));
+        QFontDatabase::addApplicationFontFromData(TestFaces::variableDejaVuSans(family));
     QVERIFY(id >= 0);
     QCOMPARE(QFontDatabase::applicationFontFamilies(id), QStringList{family});
     const QFont face = font(11, bold, family);
@@ -442,6 +399,188 @@ void TestPdfDocument::variableFaceIsLeftToQtsWriter()
     QCOMPARE(PdfReadback::streamText(file).trimmed(), text);
     const QString producer = PdfReadback::info(file, QStringLiteral("Producer"));
     QVERIFY2(!producer.isEmpty() && producer != QStringLiteral("Quillory"), qPrintable(producer));
+}
+
+void TestPdfDocument::faceSubsetAndEmbedded_data()
+{
+    QTest::addColumn<QString>("file"); // registered under the names below; empty: installed
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QByteArray>("outlines"); // the face's table of outlines
+    QTest::addColumn<QString>("postScript");
+    QTest::addColumn<QString>("type"); // as pdffonts lists it
+    const QString trueType = QStringLiteral("CID TrueType");
+    const QString cff = QStringLiteral("CID Type 0C (OT)");
+    QTest::newRow("TrueType") << QString() << QStringLiteral("DejaVu Sans") << false
+                              << QByteArray("glyf") << QStringLiteral("DejaVuSans") << trueType;
+    QTest::newRow("TrueType, bold")
+        << QString() << QStringLiteral("DejaVu Sans") << true << QByteArray("glyf")
+        << QStringLiteral("DejaVuSans-Bold") << trueType;
+    // Installed, these families resolve to their Type 1 files: the OpenType
+    // files are registered under names of their own.
+    QTest::newRow("CFF") << urwFonts + QStringLiteral("NimbusSans-Regular.otf")
+                         << QStringLiteral("Quillory CFF Sans") << false << QByteArray("CFF ")
+                         << QStringLiteral("QuilloryCffSans-Regular") << cff;
+    QTest::newRow("CFF, bold") << urwFonts + QStringLiteral("NimbusSans-Bold.otf")
+                               << QStringLiteral("Quillory CFF Sans Bold") << false
+                               << QByteArray("CFF ") << QStringLiteral("QuilloryCffSans-Bold")
+                               << cff;
+    QTest::newRow("CFF, italic serif")
+        << urwFonts + QStringLiteral("NimbusRoman-Italic.otf")
+        << QStringLiteral("Quillory CFF Serif Italic") << false << QByteArray("CFF ")
+        << QStringLiteral("QuilloryCffSerif-Italic") << cff;
+}
+
+// A face is cut down to the glyphs the file needs, with their numbers in the
+// whole face kept: the pages name glyphs by those numbers, so the text draws
+// as Qt's own writer draws it and reads back as it was typed.
+void TestPdfDocument::faceSubsetAndEmbedded()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, family);
+    QFETCH(bool, bold);
+    QFETCH(QByteArray, outlines);
+    QFETCH(QString, postScript);
+    QFETCH(QString, type);
+    if (!file.isEmpty()) {
+        const QByteArray data = TestFaces::renamed(file, family, postScript);
+        QVERIFY2(!data.isEmpty(), qPrintable(file));
+        QVERIFY(QFontDatabase::addApplicationFontFromData(data) >= 0);
+    }
+    const QFont face = font(11, bold, family);
+    const QRawFont raw = QRawFont::fromFont(face);
+    QCOMPARE(raw.familyName(), family);
+    QVERIFY(!raw.fontTable(outlines).isEmpty());
+
+    const QString text = QStringLiteral("Invoice 1043: Café crème £25.00 – Müller & Søn");
+    const ReportLayout layout = textReport({text}, face);
+    const QString name =
+        QString::fromLatin1(QTest::currentDataTag())
+            .replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("-"));
+    const QString ours = write(layout, name + QStringLiteral(".pdf"));
+    QCOMPARE(complaints(ours, dir.filePath(name)), QString());
+    QCOMPARE(PdfReadback::info(ours, QStringLiteral("Producer")), QStringLiteral("Quillory"));
+    QCOMPARE(PdfReadback::pagesText(ours).join(QString()).trimmed(), text);
+    QCOMPARE(PdfReadback::streamText(ours).trimmed(), text);
+    const QStringList faces = fonts(ours);
+    QCOMPARE(faces.size(), 1);
+    QVERIFY2(faces.at(0).contains(
+                 QRegularExpression(QStringLiteral("^[A-Z]{6}\\+") + postScript +
+                                    QStringLiteral("\\s+") + QRegularExpression::escape(type) +
+                                    QStringLiteral("\\s+Identity-H\\s+yes\\s+yes\\s+yes\\s"))),
+             qPrintable(faces.at(0)));
+
+    // The glyphs drawn are the ones Qt's writer draws for the same page.
+    const QString qt = dir.filePath(name + QStringLiteral("-qt.pdf"));
+    {
+        QPdfWriter writer(qt);
+        writer.setResolution(1200);
+        writer.setPageLayout(layout.pageLayout());
+        QPainter painter(&writer);
+        ReportRenderer::paintPage(painter, prepareReport(layout), 0);
+    }
+    // Compared blurred: Qt's writer turns CFF outlines into TrueType ones and
+    // spaces the glyphs a little differently, but a glyph named by another
+    // number would be far off, or not drawn at all.
+    auto band = [&](const QString &file, const QString &prefix) {
+        const QImage page = rendered(file, dir.filePath(prefix), 150);
+        return page.copy(0, 0, page.width(), page.height() / 8)
+            .scaled(page.width() / 4, page.height() / 32, Qt::IgnoreAspectRatio,
+                    Qt::SmoothTransformation);
+    };
+    const QImage a = band(ours, name + QStringLiteral("-ours"));
+    const QImage b = band(qt, name + QStringLiteral("-qt"));
+    QVERIFY(!a.isNull());
+    QCOMPARE(a.size(), b.size());
+    qint64 ink = 0;
+    qint64 differ = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            ink += 255 - qGray(a.pixel(x, y));
+            differ += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+        }
+    }
+    QVERIFY2(ink > 20000 && differ * 2 < ink,
+             qPrintable(QStringLiteral("%1 of %2 differ").arg(differ).arg(ink)));
+}
+
+void TestPdfDocument::faceThatCannotBeEmbedded_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<bool>("loads"); // Qt takes the face all the same
+    QTest::addColumn<QString>("reason");
+    QByteArray garbage(4096, Qt::Uninitialized);
+    QRandomGenerator random(1043);
+    random.fillRange(reinterpret_cast<quint32 *>(garbage.data()), garbage.size() / 4);
+    const QString unreadable =
+        QStringLiteral("The face cannot be read: it is not a TrueType or OpenType face.");
+    QTest::newRow("garbage") << garbage << false << false << unreadable;
+    QTest::newRow("garbage behind a font's header")
+        << QByteArray::fromHex("00010000000900800003001000") + garbage << false << false
+        << unreadable;
+    QTest::newRow("empty") << QByteArray() << false << false << unreadable;
+    QTest::newRow("folder") << QByteArray() << true << false << unreadable;
+    QTest::newRow("damaged CFF outlines")
+        << TestFaces::damaged(TestFaces::renamed(
+               urwFonts + QStringLiteral("NimbusSans-Regular.otf"),
+               QStringLiteral("Quillory Damaged"), QStringLiteral("QuilloryDamaged-Regular")))
+        << false << true
+        << QStringLiteral("Quillory Damaged Regular cannot be subset: its tables are damaged.");
+}
+
+// A face file that is no face, or whose outlines cannot be subset, is refused
+// with the reason; a document set in it is still written and reads back, by
+// our writer with the face Qt takes instead, or by Qt's writer.
+void TestPdfDocument::faceThatCannotBeEmbedded()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(bool, folder);
+    QFETCH(bool, loads);
+    QFETCH(QString, reason);
+    const QString path = dir.filePath(
+        QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')) +
+        QStringLiteral(".otf"));
+    if (folder) {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(contents), contents.size());
+    }
+
+    const int id = QFontDatabase::addApplicationFont(path);
+    QCOMPARE(id >= 0, loads);
+    const QString family = loads ? QFontDatabase::applicationFontFamilies(id).value(0)
+                                 : QStringLiteral("Quillory Missing");
+    const QString text = QStringLiteral("Total £1,234.56");
+
+    // The face as read from the file.
+    const QRawFont raw(path, 11);
+    QString refused;
+    QVERIFY(!PdfFontCache::instance().font(raw, raw.glyphIndexesForString(text), &refused));
+    QCOMPARE(refused, reason);
+
+    // Painted on our writer alone: no file, and the reason.
+    const QString direct = path + QStringLiteral("-direct.pdf");
+    {
+        PdfDocument document(direct);
+        QPainter painter(&document);
+        painter.setFont(font(11, false, family));
+        painter.drawText(QPointF(200, 600), text);
+        QVERIFY(painter.end());
+        QCOMPARE(document.isUnsupported(), loads);
+        QCOMPARE(document.unsupportedReason(), loads ? reason : QString());
+        QCOMPARE(QFile::exists(direct), !loads);
+    }
+
+    const QString file = write(textReport({text}, font(11, false, family)),
+                               QFileInfo(path).completeBaseName() + QStringLiteral(".pdf"));
+    QCOMPARE(PdfReadback::pagesText(file).join(QString()).trimmed(), text);
+    QCOMPARE(PdfReadback::info(file, QStringLiteral("Producer")) == QStringLiteral("Quillory"),
+             !loads);
+    if (id >= 0)
+        QFontDatabase::removeApplicationFont(id);
 }
 
 QTEST_MAIN(TestPdfDocument)

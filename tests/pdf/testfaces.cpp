@@ -1,6 +1,7 @@
-#include "variableface.h"
+#include "testfaces.h"
 
 #include <QDataStream>
+#include <QFile>
 #include <QFont>
 #include <QMap>
 #include <QRawFont>
@@ -27,8 +28,9 @@ QByteArray fontFile(const QMap<QByteArray, QByteArray> &tables)
     }
     QByteArray file;
     QDataStream out(&file, QIODevice::WriteOnly);
-    out << quint32(0x00010000) << count << quint16(power * 16) << exponent
-        << quint16(count * 16 - power * 16);
+    // OpenType with CFF outlines is told by its tag, TrueType by its version.
+    out << quint32(tables.contains("CFF ") ? 0x4F54544F : 0x00010000) << count
+        << quint16(power * 16) << exponent << quint16(count * 16 - power * 16);
     quint32 offset = 12 + 16 * quint32(count);
     for (auto it = tables.cbegin(); it != tables.cend(); ++it) {
         out.writeRawData(it.key().constData(), 4);
@@ -64,9 +66,9 @@ QByteArray nameTable(const QList<std::pair<quint16, QString>> &names)
 
 } // namespace
 
-namespace VariableFace {
+namespace TestFaces {
 
-QByteArray fromDejaVuSans(const QString &family)
+QByteArray variableDejaVuSans(const QString &family)
 {
     QFont dejaVu(QStringLiteral("DejaVu Sans"));
     dejaVu.setPointSize(11);
@@ -97,4 +99,54 @@ QByteArray fromDejaVuSans(const QString &family)
     return fontFile(tables);
 }
 
-} // namespace VariableFace
+QByteArray renamed(const QString &file, const QString &family, const QString &postScriptName)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray data = in.readAll();
+    auto u32 = [&data](qsizetype at) {
+        return at + 4 <= data.size()
+                   ? quint32(quint8(data[at])) << 24 | quint32(quint8(data[at + 1])) << 16 |
+                         quint32(quint8(data[at + 2])) << 8 | quint32(quint8(data[at + 3]))
+                   : 0u;
+    };
+    QMap<QByteArray, QByteArray> tables;
+    const int count = int(u32(4) >> 16);
+    for (int i = 0; i < count; ++i) {
+        const qsizetype record = 12 + qsizetype(i) * 16;
+        const QByteArray tag = data.mid(record, 4);
+        if (tag != "name" && tag != "DSIG")
+            tables.insert(tag, data.mid(u32(record + 8), u32(record + 12)));
+    }
+    if (tables.isEmpty())
+        return QByteArray();
+    tables.insert("name", nameTable({{1, family},
+                                     {2, QStringLiteral("Regular")},
+                                     {4, family + QStringLiteral(" Regular")},
+                                     {6, postScriptName}}));
+    return fontFile(tables);
+}
+
+QByteArray damaged(const QByteArray &face)
+{
+    QByteArray out = face;
+    const int count = int(quint8(out[4]) << 8 | quint8(out[5]));
+    for (int i = 0; i < count; ++i) {
+        const qsizetype record = 12 + qsizetype(i) * 16;
+        if (out.mid(record, 4) != "CFF ")
+            continue;
+        auto u32 = [&out](qsizetype at) {
+            return quint32(quint8(out[at])) << 24 | quint32(quint8(out[at + 1])) << 16 |
+                   quint32(quint8(out[at + 2])) << 8 | quint32(quint8(out[at + 3]));
+        };
+        // The top of the table (header, names, top dictionary) stays whole,
+        // so the face loads; the glyph programs further on do not parse.
+        const qsizetype at = u32(record + 8) + u32(record + 12) * 3 / 10;
+        for (qsizetype b = 0; b < 64 && at + b < out.size(); ++b)
+            out[at + b] = char(0xff ^ (b * 37));
+    }
+    return out;
+}
+
+} // namespace TestFaces
