@@ -7,12 +7,12 @@ packages=(
   build-essential cmake ninja-build ccache clang-format pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools libgl-dev
   libqt6sql6-sqlite libqt6printsupport6
-  libzint-dev libcurl4-openssl-dev
+  libzint-dev libcurl4-openssl-dev libharfbuzz-dev
   qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus dbus-x11
   libbenchmark-dev libgtest-dev
   poppler-utils python3-aiosmtpd openssl
   cups cups-client cups-bsd printer-driver-cups-pdf
-  xdg-utils sqlite3 fonts-dejavu-core
+  xdg-utils sqlite3 fonts-dejavu-core fonts-urw-base35
   libsqlite3-dev
   dpkg-dev appstream lintian file
 )
