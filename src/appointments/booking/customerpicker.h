@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+
+class QAbstractItemModel;
+class QComboBox;
+class QStringListModel;
+class RecordListModel;
+class Table;
+
+// The CUSTOMER list of the booking windows. The combo box's model is a list
+// over the customer table in the table's name order: it shows each
+// customer's BusinessName and carries its BusinessUnique, so the key handed
+// on is the integer of the entry chosen, whatever names customers share. The
+// list follows the table as it reads its rows again, and the customer chosen
+// stays chosen. With no customers on file the list is the one entry
+// "No Customers Defined" (key 0); a non-invoice event shows one fixed entry
+// of its own (key 0).
+class CustomerPicker : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int NameColumn = 0;
+    static constexpr int KeyColumn = 1;
+
+    CustomerPicker(QComboBox *combo, Table *customers, QObject *parent = nullptr);
+
+    // The customers on file, or "No Customers Defined" when there are none.
+    void showCustomers();
+    // One fixed entry instead of the customers.
+    void showFixed(const QString &entry);
+    // The customers on file are listed (not a fixed entry).
+    bool listsCustomers() const;
+
+    // The BusinessUnique of an entry: 0 for a fixed entry, none out of range.
+    std::optional<qint64> keyAt(int index) const;
+    // The key of the entry shown, none when no entry is chosen.
+    std::optional<qint64> chosenKey() const;
+    // Chooses the entry with this key; none chosen when it is not listed.
+    void choose(std::optional<qint64> key);
+
+    RecordListModel *customerModel() const { return records; }
+
+private:
+    void tableReread();
+    void follow();
+    void useModel(QAbstractItemModel *model);
+    int indexOf(qint64 key) const;
+
+    QComboBox *combo;
+    QPointer<Table> customers;
+    RecordListModel *records;
+    QStringListModel *fixed;
+    bool fixedEntry = false;
+    // The key chosen last, chosen again after the table read its rows.
+    std::optional<qint64> chosen;
+    bool rereading = false;
+};
