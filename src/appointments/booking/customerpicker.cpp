@@ -26,7 +26,7 @@ CustomerPicker::CustomerPicker(QComboBox *box, Table *table, QObject *parent)
     // entry chosen before is chosen again once the table has told its rows.
     connect(records, &QAbstractItemModel::modelAboutToBeReset, this, [this] { rereading = true; });
     if (table)
-        connect(table, &Table::rowsReset, this, &CustomerPicker::tableReread);
+        connect(table, &Table::rowsReset, this, &CustomerPicker::follow);
     connect(combo, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!rereading)
             chosen = keyAt(index);
@@ -35,14 +35,13 @@ CustomerPicker::CustomerPicker(QComboBox *box, Table *table, QObject *parent)
 
 void CustomerPicker::showCustomers()
 {
-    fixedEntry = false;
+    fixedText.clear();
     follow();
 }
 
 void CustomerPicker::showFixed(const QString &entry)
 {
-    fixedEntry = true;
-    fixed->setStringList({entry});
+    fixedText = entry;
     follow();
 }
 
@@ -51,24 +50,22 @@ bool CustomerPicker::listsCustomers() const
     return combo->model() == records;
 }
 
-void CustomerPicker::tableReread()
-{
-    follow();
-}
-
 // Shows the customer list, "No Customers Defined" or the fixed entry, and
 // chooses the key chosen before.
 void CustomerPicker::follow()
 {
     rereading = true;
-    if (fixedEntry) {
-        useModel(fixed);
+    // Rows that could not be read list nothing, never "No Customers Defined".
+    const bool none = !customers || (!customers->rowsUnreadable() && customers->isEmpty());
+    const QString entry = !fixedText.isEmpty() ? fixedText
+                          : none               ? BookingSources::NoCustomers
+                                               : QString();
+    if (entry.isEmpty()) {
+        useModel(records);
     } else {
-        // Rows that could not be read list nothing, never "No Customers Defined".
-        const bool none = !customers || (!customers->rowsUnreadable() && customers->isEmpty());
-        if (none)
-            fixed->setStringList({BookingSources::NoCustomers});
-        useModel(none ? static_cast<QAbstractItemModel *>(fixed) : records);
+        if (fixed->stringList() != QStringList{entry})
+            fixed->setStringList({entry});
+        useModel(fixed);
     }
     combo->setCurrentIndex(chosen ? indexOf(*chosen) : -1);
     rereading = false;

@@ -24,9 +24,6 @@ class CustomerPicker : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int NameColumn = 0;
-    static constexpr int KeyColumn = 1;
-
     CustomerPicker(QComboBox *combo, Table *customers, QObject *parent = nullptr);
 
     // The customers on file, or "No Customers Defined" when there are none.
@@ -43,10 +40,9 @@ public:
     // Chooses the entry with this key; none chosen when it is not listed.
     void choose(std::optional<qint64> key);
 
-    RecordListModel *customerModel() const { return records; }
-
 private:
-    void tableReread();
+    static constexpr int KeyColumn = 1; // after BusinessName
+
     void follow();
     void useModel(QAbstractItemModel *model);
     int indexOf(qint64 key) const;
@@ -55,7 +51,7 @@ private:
     QPointer<Table> customers;
     RecordListModel *records;
     QStringListModel *fixed;
-    bool fixedEntry = false;
+    QString fixedText; // the fixed entry in force; empty: the customers
     // The key chosen last, chosen again after the table read its rows.
     std::optional<qint64> chosen;
     bool rereading = false;
