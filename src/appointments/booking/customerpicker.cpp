@@ -1,6 +1,8 @@
 #include "appointments/booking/customerpicker.h"
 
 #include "appointments/booking/bookingsources.h"
+#include "data/datamodule.h"
+#include "data/namedquery.h"
 #include "data/table.h"
 #include "ui/recordlistmodel.h"
 
@@ -8,10 +10,17 @@
 #include <QListView>
 #include <QStringListModel>
 
-CustomerPicker::CustomerPicker(QComboBox *box, Table *table, QObject *parent)
-    : QObject(parent), combo(box), customers(table), records(new RecordListModel(table, this)),
-      fixed(new QStringListModel(this))
+CustomerPicker::CustomerPicker(QComboBox *box, DataModule *data, QObject *parent)
+    : QObject(parent), combo(box), query(new NamedQuery(QStringLiteral("CustomerPickList"), this)),
+      records(new RecordListModel(query, this)), fixed(new QStringListModel(this))
 {
+    // Two columns in the order of the customer table's name index
+    // (idxBusinessName), equal names in the order they were entered: the
+    // combo box measures every entry, so each is read once and kept.
+    query->setConnectionName(data->connectionName());
+    query->setSqlLines({QStringLiteral("SELECT c.BusinessName, c.BusinessUnique"),
+                        QStringLiteral("FROM customer.db c"),
+                        QStringLiteral("ORDER BY c.BusinessName, c.BusinessUnique")});
     RecordColumn name;
     name.header = QStringLiteral("BusinessName");
     name.field = QStringLiteral("BusinessName");
@@ -19,14 +28,16 @@ CustomerPicker::CustomerPicker(QComboBox *box, Table *table, QObject *parent)
     key.header = QStringLiteral("BusinessUnique");
     key.field = QStringLiteral("BusinessUnique");
     records->setColumns({name, key});
-    // The list reads only the names it shows: every entry is one line of text.
+    // Every entry is one line of text: the open list lays out only those it
+    // shows.
     if (auto *list = qobject_cast<QListView *>(combo->view()))
         list->setUniformItemSizes(true);
-    // A re-read resets the list and the combo box chooses its first entry; the
-    // entry chosen before is chosen again once the table has told its rows.
-    connect(records, &QAbstractItemModel::modelAboutToBeReset, this, [this] { rereading = true; });
-    if (table)
-        connect(table, &Table::rowsReset, this, &CustomerPicker::follow);
+    connect(data->customers(), &Table::rowsReset, this, [this] {
+        if (fixedText.isEmpty())
+            readCustomers();
+    });
+    // A list read again resets the combo box to its first entry: the entry
+    // chosen before is chosen again once the list is read.
     connect(combo, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!rereading)
             chosen = keyAt(index);
@@ -36,7 +47,7 @@ CustomerPicker::CustomerPicker(QComboBox *box, Table *table, QObject *parent)
 void CustomerPicker::showCustomers()
 {
     fixedText.clear();
-    follow();
+    readCustomers();
 }
 
 void CustomerPicker::showFixed(const QString &entry)
@@ -50,13 +61,21 @@ bool CustomerPicker::listsCustomers() const
     return combo->model() == records;
 }
 
-// Shows the customer list, "No Customers Defined" or the fixed entry, and
-// chooses the key chosen before.
+void CustomerPicker::readCustomers()
+{
+    rereading = true;
+    readable = query->open();
+    follow();
+}
+
+// Shows the customers, "No Customers Defined" or the fixed entry, and chooses
+// the key chosen before.
 void CustomerPicker::follow()
 {
     rereading = true;
-    // Rows that could not be read list nothing, never "No Customers Defined".
-    const bool none = !customers || (!customers->rowsUnreadable() && customers->isEmpty());
+    // Customers that could not be read list nothing, never "No Customers
+    // Defined".
+    const bool none = readable && query->isEmpty();
     const QString entry = !fixedText.isEmpty() ? fixedText
                           : none               ? BookingSources::NoCustomers
                                                : QString();

@@ -1,32 +1,33 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <optional>
 
+class DataModule;
+class NamedQuery;
 class QAbstractItemModel;
 class QComboBox;
 class QStringListModel;
 class RecordListModel;
-class Table;
 
 // The CUSTOMER list of the booking windows. The combo box's model is a list
-// over the customer table in the table's name order: it shows each
+// over the customers in the customer table's name order: it shows each
 // customer's BusinessName and carries its BusinessUnique, so the key handed
 // on is the integer of the entry chosen, whatever names customers share. The
-// list follows the table as it reads its rows again, and the customer chosen
-// stays chosen. With no customers on file the list is the one entry
-// "No Customers Defined" (key 0); a non-invoice event shows one fixed entry
-// of its own (key 0).
+// list is read again whenever the customer table reads its rows again, and
+// the customer chosen stays chosen. With no customers on file the list is the
+// one entry "No Customers Defined" (key 0); a non-invoice event shows one
+// fixed entry of its own (key 0).
 class CustomerPicker : public QObject
 {
     Q_OBJECT
 public:
-    CustomerPicker(QComboBox *combo, Table *customers, QObject *parent = nullptr);
+    CustomerPicker(QComboBox *combo, DataModule *data, QObject *parent = nullptr);
 
-    // The customers on file, or "No Customers Defined" when there are none.
+    // Reads the customers on file into the list, or "No Customers Defined"
+    // when there are none.
     void showCustomers();
     // One fixed entry instead of the customers.
     void showFixed(const QString &entry);
@@ -43,16 +44,18 @@ public:
 private:
     static constexpr int KeyColumn = 1; // after BusinessName
 
+    void readCustomers();
     void follow();
     void useModel(QAbstractItemModel *model);
     int indexOf(qint64 key) const;
 
     QComboBox *combo;
-    QPointer<Table> customers;
+    NamedQuery *query;
     RecordListModel *records;
     QStringListModel *fixed;
-    QString fixedText; // the fixed entry in force; empty: the customers
-    // The key chosen last, chosen again after the table read its rows.
+    QString fixedText;     // the fixed entry in force; empty: the customers
+    bool readable = false; // the customers were read
+    // The key chosen last, chosen again after the list was read again.
     std::optional<qint64> chosen;
     bool rereading = false;
 };

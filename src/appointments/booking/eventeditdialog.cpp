@@ -30,7 +30,7 @@ EventEditDialog::EventEditDialog(DataModule *data, const AppWindows *held, QWidg
         t->installEventFilter(this);
     }
     Accessibility::setCaption(ui->cbCustomer, ui->cbCustomer->accessibleName());
-    customers = new CustomerPicker(ui->cbCustomer, cm->customers(), this);
+    customers = new CustomerPicker(ui->cbCustomer, cm, this);
 
     connect(ui->btnSave, &QPushButton::clicked, this, &EventEditDialog::btnSaveClick);
     connect(ui->btnCancel, &QPushButton::clicked, this, &EventEditDialog::btnCancelClick);

@@ -73,7 +73,7 @@ void EventEntryDialog::setUpForm()
     for (QComboBox *combo : {ui->cbCustomer, static_cast<QComboBox *>(ui->cbColour)})
         Accessibility::setCaption(combo, combo->accessibleName());
 
-    customers = new CustomerPicker(ui->cbCustomer, cm->customers(), this);
+    customers = new CustomerPicker(ui->cbCustomer, cm, this);
     if (entryKind == Kind::Invoiced) {
         customers->showCustomers();
         connect(ui->cbCustomer, &QComboBox::activated, this, &EventEntryDialog::customerChosen);
