@@ -3,68 +3,44 @@
 #include "data/datamodule.h"
 #include "documents/documentfiles.h"
 #include "ui/prompt.h"
+#include "ui_documentchoicedialog.h"
 
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QUrl>
-#include <QVBoxLayout>
 
 using DocumentViewing::Document;
 
-DocumentChoiceDialog::DocumentChoiceDialog(QWidget *parent) : QDialog(parent)
+DocumentChoiceDialog::DocumentChoiceDialog(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::DocumentChoiceDialog>())
 {
-    setObjectName(QStringLiteral("TFormViewOptions"));
-    setWindowTitle(QStringLiteral("VIEWING OPTIONS"));
-    heading = new QLabel(QStringLiteral("VIEWING OPTIONS"), this);
-    heading->setObjectName(QStringLiteral("lblHeading"));
-    auto *text = new QLabel(
-        QStringLiteral("Choose the option below to select the PDF\r\nversion of the INVOICE or "
-                       "CREDIT NOTE\r\n"),
-        this);
-    text->setObjectName(QStringLiteral("lblText"));
-    invoice = new QRadioButton(QStringLiteral("INVOICE"), this);
-    invoice->setObjectName(QStringLiteral("rbInvoice"));
-    creditNote = new QRadioButton(QStringLiteral("CREDIT NOTE"), this);
-    creditNote->setObjectName(QStringLiteral("rbCreditNote"));
-    ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    auto *cancel = new QPushButton(QStringLiteral("CANCEL"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(heading);
-    layout->addWidget(text);
-    layout->addWidget(invoice);
-    layout->addWidget(creditNote);
-    layout->addLayout(buttons);
+    ui->setupUi(this);
+    // Form files keep no carriage return: the text whose line breaks are
+    // CR LF is given here.
+    ui->lblText->setText(QStringLiteral("Choose the option below to select the PDF\r\nversion of "
+                                        "the INVOICE or CREDIT NOTE\r\n"));
+    connect(ui->btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
+
+DocumentChoiceDialog::~DocumentChoiceDialog() = default;
 
 void DocumentChoiceDialog::setHeading(const QString &text)
 {
-    heading->setText(text);
+    ui->lblHeading->setText(text);
     setWindowTitle(text);
 }
 
 void DocumentChoiceDialog::setOkHint(const QString &hint)
 {
-    ok->setToolTip(hint);
+    ui->btnOK->setToolTip(hint);
 }
 
 std::optional<Document> DocumentChoiceDialog::choose(Document preset)
 {
-    (preset == Document::CreditNote ? creditNote : invoice)->setChecked(true);
+    (preset == Document::CreditNote ? ui->rbCreditNote : ui->rbInvoice)->setChecked(true);
     if (Prompts::showModal(this) != QDialog::Accepted)
         return std::nullopt;
-    return creditNote->isChecked() ? Document::CreditNote : Document::Invoice;
+    return ui->rbCreditNote->isChecked() ? Document::CreditNote : Document::Invoice;
 }
 
 void DocumentChoiceDialog::view(DataModule *data, const std::array<bool, 8> &switches,

@@ -5,11 +5,13 @@
 #include <QDialog>
 
 #include <array>
+#include <memory>
 
 class DataModule;
-class QLabel;
-class QPushButton;
-class QRadioButton;
+
+namespace Ui {
+class DocumentChoiceDialog;
+}
 
 // The options window that asks for the invoice or the credit note
 // ("VIEWING OPTIONS" for "&VIEW"; the e-mail window sets its own heading).
@@ -18,6 +20,7 @@ class DocumentChoiceDialog : public QDialog
     Q_OBJECT
 public:
     explicit DocumentChoiceDialog(QWidget *parent = nullptr);
+    ~DocumentChoiceDialog() override;
 
     void setHeading(const QString &heading);
     void setOkHint(const QString &hint);
@@ -29,8 +32,5 @@ public:
     void view(DataModule *data, const std::array<bool, 8> &switches, const QString &startDirectory);
 
 private:
-    QLabel *heading = nullptr;
-    QRadioButton *invoice = nullptr;
-    QRadioButton *creditNote = nullptr;
-    QPushButton *ok = nullptr;
+    std::unique_ptr<Ui::DocumentChoiceDialog> ui;
 };

@@ -8,42 +8,17 @@
 #include "settings/mailpassword.h"
 #include "settings/settingsstore.h"
 #include "ui/prompt.h"
+#include "ui_emaildialog.h"
 
-#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QLocale>
 #include <QNetworkInformation>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QSaveFile>
 #include <QThread>
-#include <QVBoxLayout>
 
 namespace {
-
-QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QString &hint)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel *label(QWidget *parent, const QString &caption, QWidget *buddy)
-{
-    auto *l = new QLabel(caption, parent);
-    l->setBuddy(buddy);
-    buddy->setAccessibleName(caption);
-    return l;
-}
 
 // The desktop's secret store, read without blocking the window. When the
 // store cannot give the password (none saved, locked, no store, no answer),
@@ -87,86 +62,21 @@ const QString TextFilter = QStringLiteral("Text Files (*.txt)");
 
 } // namespace
 
-EmailDialog::EmailDialog(QWidget *parent) : QDialog(parent)
+EmailDialog::EmailDialog(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::EmailDialog>())
 {
-    setObjectName(QStringLiteral("TFormEmailing"));
-    setWindowTitle(QStringLiteral("EMAIL INVOICE"));
-
-    eSubject = new QLineEdit(this);
-    eSubject->setObjectName(QStringLiteral("eSubject"));
-    eSubject->setToolTip(QStringLiteral("type a subject for the email"));
-    lbRecipients = new QListWidget(this);
-    lbRecipients->setObjectName(QStringLiteral("lbRecipients"));
-    lbRecipients->setToolTip(QStringLiteral("customer email from database"));
-    lbRecipients->setSelectionMode(QAbstractItemView::NoSelection);
-    mMessage = new QPlainTextEdit(this);
-    mMessage->setObjectName(QStringLiteral("mMessage"));
-    mMessage->setToolTip(QStringLiteral("type the email message you want to send"));
-    mMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    eAttachment = new QLineEdit(this);
-    eAttachment->setObjectName(QStringLiteral("eAttachment"));
-    eAttachment->setToolTip(QStringLiteral("this is the invoice to be sent"));
-    eAttachment->setReadOnly(true);
-    mLog = new QPlainTextEdit(this);
-    mLog->setObjectName(QStringLiteral("mLog"));
-    mLog->setToolTip(QStringLiteral("system messages"));
-    mLog->setReadOnly(true);
-    cbCopyToSelf = new QCheckBox(QStringLiteral("Copy to Self"), this);
-    cbCopyToSelf->setObjectName(QStringLiteral("cbCopyToSelf"));
-    cbCopyToSelf->setToolTip(
+    ui->setupUi(this);
+    // Form files keep no carriage return: the hints whose line break is CR LF
+    // are given here.
+    ui->cbCopyToSelf->setToolTip(
         QStringLiteral("checked for a copy to be sent\r\nto your email address"));
-    cbReadReceipt = new QCheckBox(QStringLiteral("Read Receipt"), this);
-    cbReadReceipt->setObjectName(QStringLiteral("cbReadReceipt"));
-    cbReadReceipt->setToolTip(QStringLiteral("checked for a read receipt"));
-
-    auto *load = button(this, "btnLoadFile", QStringLiteral("&LOAD FILE"),
-                        QStringLiteral("load body text from file"));
-    auto *save = button(this, "btnSaveFile", QStringLiteral("&SAVE FILE"),
-                        QStringLiteral("save email body text"));
-    auto *clear =
-        button(this, "btnClear", QStringLiteral("CLEAR"), QStringLiteral("click to clear box"));
-    btnSendEmail = button(this, "btnSendEmail", QStringLiteral("SEND EMAIL"),
-                          QStringLiteral("connect and send email"));
-    btnCancelSend = button(this, "btnCancelSend", QStringLiteral("CANCEL SEND"),
-                           QStringLiteral("stop sending: messages the server has not yet\r\n"
-                                          "accepted are not sent"));
-    btnCancelSend->setEnabled(false);
-    btnClose = button(this, "btnClose", QStringLiteral("CLOSE"),
-                      QStringLiteral("cancel the emailing invoice form"));
-    btnClose->setDefault(true);
-    connect(load, &QPushButton::clicked, this, &EmailDialog::btnLoadFileClick);
-    connect(save, &QPushButton::clicked, this, &EmailDialog::btnSaveFileClick);
-    connect(clear, &QPushButton::clicked, this, &EmailDialog::btnClearClick);
-    connect(btnSendEmail, &QPushButton::clicked, this, &EmailDialog::btnSendEmailClick);
-    connect(btnCancelSend, &QPushButton::clicked, this, &EmailDialog::btnCancelSendClick);
-    connect(btnClose, &QPushButton::clicked, this, &EmailDialog::btnCloseClick);
-
-    auto *grid = new QGridLayout;
-    grid->addWidget(label(this, QStringLiteral("Email Subject Title:"), eSubject), 0, 0);
-    grid->addWidget(eSubject, 1, 0);
-    grid->addWidget(label(this, QStringLiteral("Recipient Email Addresses:"), lbRecipients), 2, 0);
-    grid->addWidget(lbRecipients, 3, 0);
-    grid->addWidget(label(this, QStringLiteral("Contents of Email:"), mMessage), 4, 0);
-    grid->addWidget(mMessage, 5, 0);
-    grid->addWidget(label(this, QStringLiteral("Attached Invoice File:"), eAttachment), 6, 0);
-    grid->addWidget(eAttachment, 7, 0);
-    grid->addWidget(label(this, QStringLiteral("System Messages:"), mLog), 0, 1);
-    grid->addWidget(mLog, 1, 1, 5, 1);
-    auto *options = new QVBoxLayout;
-    options->addWidget(new QLabel(QStringLiteral("Extra Options:"), this));
-    options->addWidget(cbCopyToSelf);
-    options->addWidget(cbReadReceipt);
-    grid->addLayout(options, 6, 1, 2, 1);
-    grid->setRowStretch(5, 1);
-
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {load, save, clear, btnSendEmail, btnCancelSend, btnClose})
-        buttons->addWidget(b);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
-    resize(820, 560);
-
+    ui->btnCancelSend->setToolTip(QStringLiteral("stop sending: messages the server has not yet\r\n"
+                                                 "accepted are not sent"));
+    connect(ui->btnLoadFile, &QPushButton::clicked, this, &EmailDialog::btnLoadFileClick);
+    connect(ui->btnSaveFile, &QPushButton::clicked, this, &EmailDialog::btnSaveFileClick);
+    connect(ui->btnClear, &QPushButton::clicked, this, &EmailDialog::btnClearClick);
+    connect(ui->btnSendEmail, &QPushButton::clicked, this, &EmailDialog::btnSendEmailClick);
+    connect(ui->btnCancelSend, &QPushButton::clicked, this, &EmailDialog::btnCancelSendClick);
+    connect(ui->btnClose, &QPushButton::clicked, this, &EmailDialog::btnCloseClick);
     kindSource = networkConnectionKind;
 }
 
@@ -199,7 +109,7 @@ int EmailDialog::emailCurrentInvoice(DataModule *d, const SessionState &session)
     EmailOpening::Setup setup;
     const Outcome prepared = EmailOpening::prepare(d, *document, session.invoiceStatusSwitches,
                                                    session.startDirectory, &setup);
-    mLog->clear();
+    ui->mLog->clear();
     if (!prepared) {
         Prompts::error(prepared.message());
         return QDialog::Rejected;
@@ -207,16 +117,16 @@ int EmailDialog::emailCurrentInvoice(DataModule *d, const SessionState &session)
     data = d;
     invoiceId = setup.invoiceId;
     startDirectory = session.startDirectory;
-    eAttachment->setText(setup.attachment);
-    lbRecipients->clear();
-    lbRecipients->addItems(setup.recipients);
-    cbReadReceipt->setChecked(true);
-    cbCopyToSelf->setChecked(true);
+    ui->eAttachment->setText(setup.attachment);
+    ui->lbRecipients->clear();
+    ui->lbRecipients->addItems(setup.recipients);
+    ui->cbReadReceipt->setChecked(true);
+    ui->cbCopyToSelf->setChecked(true);
     setWindowTitle(setup.title);
-    mMessage->clear();
+    ui->mMessage->clear();
     if (setup.textRead) {
-        eSubject->setText(setup.text.subject);
-        mMessage->setPlainText(setup.text.lines.join(QLatin1Char('\n')));
+        ui->eSubject->setText(setup.text.subject);
+        ui->mMessage->setPlainText(setup.text.lines.join(QLatin1Char('\n')));
     } else if (!setup.textProblem.isEmpty()) {
         Prompts::warning(setup.textProblem);
     }
@@ -246,8 +156,8 @@ void EmailDialog::btnLoadFileClick()
         return;
     }
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    mMessage->setPlainText(text);
-    eSubject->setText(text.section(QLatin1Char('\n'), 0, 0));
+    ui->mMessage->setPlainText(text);
+    ui->eSubject->setText(text.section(QLatin1Char('\n'), 0, 0));
 }
 
 void EmailDialog::btnSaveFileClick()
@@ -259,7 +169,7 @@ void EmailDialog::btnSaveFileClick()
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".txt");
     QSaveFile file(path);
-    QByteArray text = mMessage->toPlainText().toUtf8();
+    QByteArray text = ui->mMessage->toPlainText().toUtf8();
     if (!text.isEmpty())
         text += '\n';
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(text) != text.size() ||
@@ -269,14 +179,14 @@ void EmailDialog::btnSaveFileClick()
 
 void EmailDialog::btnClearClick()
 {
-    mMessage->clear();
+    ui->mMessage->clear();
 }
 
 void EmailDialog::emptyFields()
 {
-    eSubject->clear();
-    lbRecipients->clear();
-    mMessage->clear();
+    ui->eSubject->clear();
+    ui->lbRecipients->clear();
+    ui->mMessage->clear();
 }
 
 void EmailDialog::reject()
@@ -297,14 +207,14 @@ MailSendRequest EmailDialog::request() const
     MailSendRequest r;
     if (data)
         EmailOpening::fillFromSettings(SettingsStore(data->settings()), startDirectory, &r);
-    r.copyToSelf = cbCopyToSelf->isChecked();
-    r.readReceipt = cbReadReceipt->isChecked();
-    r.subject = eSubject->text();
-    r.body = mMessage->toPlainText();
-    r.bodyLines = r.body.isEmpty() ? 0 : mMessage->document()->blockCount();
-    r.attachment = eAttachment->text();
-    for (int i = 0; i < lbRecipients->count(); ++i)
-        r.recipients << lbRecipients->item(i)->text();
+    r.copyToSelf = ui->cbCopyToSelf->isChecked();
+    r.readReceipt = ui->cbReadReceipt->isChecked();
+    r.subject = ui->eSubject->text();
+    r.body = ui->mMessage->toPlainText();
+    r.bodyLines = r.body.isEmpty() ? 0 : ui->mMessage->document()->blockCount();
+    r.attachment = ui->eAttachment->text();
+    for (int i = 0; i < ui->lbRecipients->count(); ++i)
+        r.recipients << ui->lbRecipients->item(i)->text();
     r.connectionKind = kindSource ? kindSource() : QString();
     r.today = Clock::today();
     r.todayText = QLocale::system().toString(r.today, QLocale::ShortFormat);
@@ -318,9 +228,9 @@ void EmailDialog::btnSendEmailClick()
     sending = true;
     sendStarted = false;
     cancelFlag = std::make_shared<std::atomic<bool>>(false);
-    btnSendEmail->setEnabled(false);
-    btnClose->setEnabled(false);
-    btnCancelSend->setEnabled(true);
+    ui->btnSendEmail->setEnabled(false);
+    ui->btnClose->setEnabled(false);
+    ui->btnCancelSend->setEnabled(true);
     const MailSendRequest r = request();
     auto go = [this, r, flag = cancelFlag](const QString &password) {
         // Cancelled while the password was being fetched: the send has ended.
@@ -348,7 +258,7 @@ void EmailDialog::btnCancelSendClick()
     if (!sending || !cancelFlag || cancelFlag->load())
         return;
     cancelFlag->store(true);
-    btnCancelSend->setEnabled(false);
+    ui->btnCancelSend->setEnabled(false);
     if (sendStarted)
         return; // the send sees the flag and ends within about a second
     // Still waiting for the password: nothing was sent yet.
@@ -381,15 +291,15 @@ void EmailDialog::startSend(const MailSendRequest &r)
 
 void EmailDialog::appendLog(const QString &line)
 {
-    mLog->appendPlainText(line);
+    ui->mLog->appendPlainText(line);
 }
 
 void EmailDialog::finishSend(const MailSendResult &result)
 {
     sending = false;
-    btnSendEmail->setEnabled(true);
-    btnClose->setEnabled(true);
-    btnCancelSend->setEnabled(false);
+    ui->btnSendEmail->setEnabled(true);
+    ui->btnClose->setEnabled(true);
+    ui->btnCancelSend->setEnabled(false);
     if (!result.delivered()) {
         emit sendFinished(false);
         return;

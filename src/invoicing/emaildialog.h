@@ -11,13 +11,12 @@
 #include <memory>
 
 class DataModule;
-class QCheckBox;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
 class QThread;
 class SessionState;
+
+namespace Ui {
+class EmailDialog;
+}
 
 // The e-mailing window: the recipients, subject and message of an invoice's
 // or credit note's e-mail, and the send with its running log. The send runs
@@ -74,17 +73,7 @@ private:
     void emptyFields();
     QString textFolder() const;
 
-    QLineEdit *eSubject = nullptr;
-    QListWidget *lbRecipients = nullptr;
-    QPlainTextEdit *mMessage = nullptr;
-    QLineEdit *eAttachment = nullptr;
-    QPlainTextEdit *mLog = nullptr;
-    QCheckBox *cbCopyToSelf = nullptr;
-    QCheckBox *cbReadReceipt = nullptr;
-    QPushButton *btnSendEmail = nullptr;
-    QPushButton *btnCancelSend = nullptr;
-    QPushButton *btnClose = nullptr;
-
+    std::unique_ptr<Ui::EmailDialog> ui;
     DataModule *data = nullptr;
     qint64 invoiceId = 0; // the invoice being e-mailed, marked delivered after the send
     QString startDirectory;

@@ -2,10 +2,13 @@
 
 #include <QDialog>
 
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
+#include <memory>
+
 class Table;
+
+namespace Ui {
+class InvoiceSearchDialog;
+}
 
 // "INVOICE SEARCH": finds an invoice in the invoice list by its number or its
 // barcode, exactly and with case, among the invoices the filter in force
@@ -16,6 +19,7 @@ class InvoiceSearchDialog : public QDialog
     Q_OBJECT
 public:
     explicit InvoiceSearchDialog(Table *invoices, QWidget *parent = nullptr);
+    ~InvoiceSearchDialog() override;
 
     // The number box shown with "0", the barcode box emptied and hidden, the
     // choice on "INVOICE NUMBER".
@@ -31,11 +35,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    std::unique_ptr<Ui::InvoiceSearchDialog> ui;
     Table *invoices;
-    QRadioButton *rbNumber = nullptr;
-    QRadioButton *rbBarCode = nullptr;
-    QLineEdit *edInvNumber = nullptr;
-    QLineEdit *edBarCode = nullptr;
-    QPushButton *btnUpdateInvoice = nullptr;
-    QPushButton *btnCancel = nullptr;
 };

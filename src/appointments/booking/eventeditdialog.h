@@ -4,18 +4,17 @@
 #include "appointments/planner/plannerevent.h"
 
 #include <QDialog>
-#include <QList>
+
+#include <memory>
 
 struct AppWindows;
+class CustomerPicker;
 class DataModule;
 class PlannerDaySource;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QWidget;
+
+namespace Ui {
+class EventEditDialog;
+}
 
 // "EDIT EVENT INFORMATION" (TFormEventEdit): changes one booked event, or
 // moves it into or out of an event group with LINK and UNLINK.
@@ -27,6 +26,7 @@ public:
     static constexpr int GroupingChanged = 2;
 
     EventEditDialog(DataModule *data, const AppWindows *windows, QWidget *parent = nullptr);
+    ~EventEditDialog() override;
 
     // The planner whose box is written and which is reloaded after a change.
     void setPlanner(PlannerDaySource *source) { planner = source; }
@@ -52,34 +52,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *buildFields();
     void buildCustomerList();
     void showColour();
     EditInput readInput() const;
 
+    std::unique_ptr<Ui::EventEditDialog> ui;
     DataModule *cm;
     const AppWindows *windows;
     PlannerDaySource *planner = nullptr;
+    CustomerPicker *customers = nullptr;
     PlannerItem box;
     EventRecord before;
-    QList<qint64> customerKeys;
     ColorRef colour = 0;
     bool checkingTime = false;
-
-    QLineEdit *eEvent = nullptr;
-    QComboBox *cbCustomer = nullptr;
-    QDateEdit *dtDate = nullptr;
-    QLineEdit *eStartTime = nullptr;
-    QLineEdit *eEndTime = nullptr;
-    QPlainTextEdit *mNotes = nullptr;
-    QLineEdit *eSpecificNotes = nullptr;
-    QPushButton *shpColour = nullptr;
-    QLineEdit *eVenue = nullptr;
-    QLineEdit *eTotalCost = nullptr;
-    QLabel *lblChargeType = nullptr;
-    QLineEdit *eExpenses = nullptr;
-    QLabel *lblPastWarning = nullptr;
-    QLabel *lblMultiple = nullptr;
-    QPushButton *btnLink = nullptr;
-    QPushButton *btnUnlink = nullptr;
 };

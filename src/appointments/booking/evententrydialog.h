@@ -6,22 +6,21 @@
 #include <QDate>
 #include <QDialog>
 #include <QList>
+#include <QStringList>
 #include <QTime>
 
+#include <memory>
+
+class CustomerPicker;
 class DataModule;
-class ColorCombo;
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QLabel;
 class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
-class QTableView;
 class QWidget;
 class RecordListModel;
 class SessionState;
+
+namespace Ui {
+class EventEntryDialog;
+}
 
 // Where a new booking starts: the planner column's date and the selected
 // slots' start and end.
@@ -48,13 +47,23 @@ public:
     };
 
     EventEntryDialog(Kind kind, DataModule *data, SessionState *session, QWidget *parent = nullptr);
+    ~EventEntryDialog() override;
 
     Kind kind() const { return entryKind; }
     QString barcode() const { return code; }
     int listedDates() const { return dates.count(); }
 
-    // The customer list and its parallel keys (invoiced window).
-    void setCustomers(const QStringList &names, const QList<qint64> &keys, bool saveEnabled);
+    // The customer list (invoiced window) lists the customer table itself and
+    // follows it; saveEnabled: SAVE EVENTS may be used once events wait.
+    void refreshCustomers(bool saveEnabled);
+    // As refreshCustomers: the names and keys are those of the customer
+    // table, which the list reads itself.
+    void setCustomers(const QStringList &names, const QList<qint64> &keys, bool saveEnabled)
+    {
+        Q_UNUSED(names);
+        Q_UNUSED(keys);
+        refreshCustomers(saveEnabled);
+    }
     // The palette file read into the colour list on showing; empty: the one in
     // the start directory.
     void setPalettePath(const QString &path) { palette = path; }
@@ -88,11 +97,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void build();
-    QWidget *buildFields();
-    QWidget *buildSinglePanel();
-    QWidget *buildMultiplePanel();
-    QWidget *buildWaitingList();
+    void setUpForm();
+    void setUpWaitingList();
     BookingRules::EntryInput readInput() const;
     bool checkBeforeStaging(const BookingRules::EntryInput &input, bool multiple);
     void finish(BookingKind bookingKind, const QString &emptyMessage);
@@ -103,6 +109,7 @@ private:
     void resetAfterLastRemoved();
     void reset();
 
+    std::unique_ptr<Ui::EventEntryDialog> ui;
     Kind entryKind;
     DataModule *cm;
     SessionState *session;
@@ -111,38 +118,10 @@ private:
     QString code;
     QString rememberedNote;
     BookingRules::DateList dates;
-    QList<qint64> customerKeys;
+    CustomerPicker *customers = nullptr;
+    RecordListModel *waiting = nullptr;
     bool customersExist = true;
     bool checkingTime = false;
-
-    QLineEdit *eEvent = nullptr;
-    QComboBox *cbCustomer = nullptr;
-    QLineEdit *eVenue = nullptr;
-    ColorCombo *cbColour = nullptr;
-    QLineEdit *eNotes = nullptr;
-    QLineEdit *eCost = nullptr;
-    QLineEdit *eExpenses = nullptr;
-    QRadioButton *rbPerHour = nullptr;
-    QRadioButton *rbPerSession = nullptr;
-    QLineEdit *eStartTime = nullptr;
-    QLineEdit *eEndTime = nullptr;
-    QCheckBox *cbMultipleDates = nullptr;
-    QWidget *pnlSingle = nullptr;
-    QDateEdit *dtEventDate = nullptr;
-    QPushButton *btnAddEvent = nullptr;
-    QWidget *pnlMultiple = nullptr;
-    QDateEdit *dtEventDates = nullptr;
-    QPushButton *btnAddDate = nullptr;
-    QPushButton *btnDeleteDate = nullptr;
-    QListWidget *lbDates = nullptr;
-    QCheckBox *cbSameInvoice = nullptr;
-    QPushButton *btnFinish = nullptr;
-    QPushButton *btnFinish2 = nullptr;
-    QTableView *gridEvents = nullptr;
-    RecordListModel *waiting = nullptr;
-    QPushButton *btnDeleteCurrent = nullptr;
-    QPushButton *btnSaveEvents = nullptr;
-    QPushButton *btnCancel = nullptr;
 };
 
 // "INVOICED EVENT INFORMATION" (TformAppointment).

@@ -2,6 +2,7 @@
 // boxes, staging by ADD EVENT and FINISH, the date list, DELETE CURRENT,
 // SAVE EVENTS, CANCEL and the resets.
 #include "appointments/booking/bookingsources.h"
+#include "appointments/booking/customerpicker.h"
 #include "appointments/booking/evententrydialog.h"
 #include "appointments/planner/barcodegenerator.h"
 #include "data/clock.h"
@@ -11,55 +12,43 @@
 #include "ui/colorcombo.h"
 #include "ui/prompt.h"
 #include "ui/recordlistmodel.h"
+#include "ui_evententrydialog.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QStringListModel>
-#include <QTableView>
 
 using namespace BookingRules;
 
-void EventEntryDialog::setCustomers(const QStringList &names, const QList<qint64> &keys,
-                                    bool saveEnabled)
+void EventEntryDialog::refreshCustomers(bool saveEnabled)
 {
     if (entryKind != Kind::Invoiced)
         return;
-    const int selected = cbCustomer->currentIndex();
-    static_cast<QStringListModel *>(cbCustomer->model())->setStringList(names);
-    customerKeys = keys;
+    customers->showCustomers();
     customersExist = saveEnabled;
-    cbCustomer->setCurrentIndex(selected < names.size() ? selected : -1);
     enableWaitingButtons();
 }
 
 void EventEntryDialog::prepare(const BookingSlot &slot, bool fromChooser)
 {
-    eEvent->clear();
-    eVenue->clear();
-    eNotes->clear();
-    cbCustomer->setCurrentIndex(entryKind == Kind::Invoiced ? -1 : 0);
-    cbColour->setCurrentIndex(0);
+    ui->eEvent->clear();
+    ui->eVenue->clear();
+    ui->eNotes->clear();
+    customers->choose(entryKind == Kind::Invoiced ? std::nullopt : std::optional<qint64>(0));
+    ui->cbColour->setCurrentIndex(0);
     if (fromChooser || entryKind == Kind::NonInvoice)
         setMultipleControlsEnabled(true);
     else
-        btnAddEvent->setEnabled(true);
+        ui->btnAddEvent->setEnabled(true);
     const QDate day = entryKind == Kind::Invoiced ? slot.day : Clock::today();
-    dtEventDate->setDate(day);
-    dtEventDates->setDate(day);
-    eStartTime->setText(timeText(slot.start));
-    eEndTime->setText(timeText(slot.end));
+    ui->dtEventDate->setDate(day);
+    ui->dtEventDates->setDate(day);
+    ui->eStartTime->setText(timeText(slot.start));
+    ui->eEndTime->setText(timeText(slot.end));
     const BookingSources::DefaultCharge charge = BookingSources::defaultCharge(*cm);
-    eCost->setText(amountText(charge.cost));
-    rbPerHour->setChecked(charge.perHour);
-    rbPerSession->setChecked(!charge.perHour);
-    eExpenses->setText(QStringLiteral("0"));
+    ui->eCost->setText(amountText(charge.cost));
+    ui->rbPerHour->setChecked(charge.perHour);
+    ui->rbPerSession->setChecked(!charge.perHour);
+    ui->eExpenses->setText(QStringLiteral("0"));
     code = entryKind == Kind::Invoiced ? store.newBarcode({}) : Barcodes::NonInvoiceCode;
     dates.clear();
     refreshDateList();
@@ -68,34 +57,35 @@ void EventEntryDialog::prepare(const BookingSlot &slot, bool fromChooser)
 void EventEntryDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    cbColour->loadPalette(palette);
+    ui->cbColour->loadPalette(palette);
     enableWaitingButtons();
-    eEvent->setFocus(Qt::OtherFocusReason);
+    ui->eEvent->setFocus(Qt::OtherFocusReason);
 }
 
 void EventEntryDialog::customerChosen(int index)
 {
-    if (index < 0 || index >= customerKeys.size())
+    const std::optional<qint64> key = customers->keyAt(index);
+    if (!key)
         return;
     const std::optional<BookingDefaultsRecord> defaults =
-        BookingSources::bookingDefaults(*cm, customerKeys[index]);
+        BookingSources::bookingDefaults(*cm, *key);
     if (!defaults) {
-        eEvent->clear();
-        eVenue->clear();
-        cbColour->setCurrentIndex(0);
+        ui->eEvent->clear();
+        ui->eVenue->clear();
+        ui->cbColour->setCurrentIndex(0);
         return;
     }
-    eEvent->setText(defaults->Subject);
-    eVenue->setText(defaults->Venue);
+    ui->eEvent->setText(defaults->Subject);
+    ui->eVenue->setText(defaults->Venue);
     if (const std::optional<ColorRef> c = Colors::stringToColor(defaults->Color))
-        cbColour->setColor(*c);
-    eCost->setText(amountText(defaults->CostPerSession));
+        ui->cbColour->setColor(*c);
+    ui->eCost->setText(amountText(defaults->CostPerSession));
 }
 
 bool EventEntryDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut && !checkingTime &&
-        (watched == eStartTime || watched == eEndTime) &&
+        (watched == ui->eStartTime || watched == ui->eEndTime) &&
         leavesTimeBox(static_cast<QFocusEvent *>(event)->reason()))
         timeBoxLeft(static_cast<QLineEdit *>(watched));
     return QDialog::eventFilter(watched, event);
@@ -107,7 +97,7 @@ bool EventEntryDialog::timeBoxLeft(QLineEdit *box)
     if (check == TimeCheck::Valid)
         return true;
     checkingTime = true;
-    Prompts::error(timeMessage(check, box == eStartTime));
+    Prompts::error(timeMessage(check, box == ui->eStartTime));
     box->setFocus(Qt::OtherFocusReason);
     checkingTime = false;
     return false;
@@ -116,22 +106,21 @@ bool EventEntryDialog::timeBoxLeft(QLineEdit *box)
 EntryInput EventEntryDialog::readInput() const
 {
     EntryInput in;
-    in.title = eEvent->text();
-    in.venue = eVenue->text();
-    in.note = eNotes->text();
-    in.cost = eCost->text();
-    in.expenses = eExpenses->text();
-    in.start = eStartTime->text();
-    in.end = eEndTime->text();
-    in.color = cbColour->color();
-    in.perHour = rbPerHour->isChecked();
-    const int index = cbCustomer->currentIndex();
+    in.title = ui->eEvent->text();
+    in.venue = ui->eVenue->text();
+    in.note = ui->eNotes->text();
+    in.cost = ui->eCost->text();
+    in.expenses = ui->eExpenses->text();
+    in.start = ui->eStartTime->text();
+    in.end = ui->eEndTime->text();
+    in.color = ui->cbColour->color();
+    in.perHour = ui->rbPerHour->isChecked();
     if (entryKind == Kind::NonInvoice) {
         in.customerChosen = true;
         in.customerName = NonInvoiceName;
-    } else if (index >= 0 && index < customerKeys.size()) {
-        in.customerKey = customerKeys[index];
-        in.customerName = cbCustomer->itemText(index);
+    } else if (const std::optional<qint64> key = customers->chosenKey()) {
+        in.customerKey = *key;
+        in.customerName = ui->cbCustomer->currentText();
         // A customer deleted while the window is open counts as none chosen.
         in.customerChosen = BookingSources::customerExists(*cm, in.customerKey);
     }
@@ -158,12 +147,12 @@ void EventEntryDialog::btnAddEventClick()
     const EntryInput input = readInput();
     if (!checkBeforeStaging(input, false))
         return;
-    btnAddEvent->setEnabled(false);
+    ui->btnAddEvent->setEnabled(false);
     const StagingPlan plan =
         Staging::plan(entryKind == Kind::Invoiced ? BookingKind::Single : BookingKind::NonInvoice,
-                      input, {dtEventDate->date()}, 1, store.count(), code, rememberedNote, {});
+                      input, {ui->dtEventDate->date()}, 1, store.count(), code, rememberedNote, {});
     if (const Outcome staged = store.stage(plan.events); !staged) {
-        btnAddEvent->setEnabled(true);
+        ui->btnAddEvent->setEnabled(true);
         Prompts::error(staged.message());
         return;
     }
@@ -172,14 +161,14 @@ void EventEntryDialog::btnAddEventClick()
 
 void EventEntryDialog::btnAddDateClick()
 {
-    dates.add(dtEventDates->date());
+    dates.add(ui->dtEventDates->date());
     refreshDateList();
 }
 
 void EventEntryDialog::btnDeleteDateClick()
 {
-    const int row = lbDates->currentRow();
-    if (row < 0 || !lbDates->currentItem()->isSelected()) {
+    const int row = ui->lbDates->currentRow();
+    if (row < 0 || !ui->lbDates->currentItem()->isSelected()) {
         Prompts::warning(SelectItemFirst);
         return;
     }
@@ -189,23 +178,23 @@ void EventEntryDialog::btnDeleteDateClick()
 
 void EventEntryDialog::refreshDateList()
 {
-    lbDates->clear();
-    lbDates->addItems(dates.texts());
+    ui->lbDates->clear();
+    ui->lbDates->addItems(dates.texts());
     // The list holds up to 52 dates: ADD DATE rests while it is full, and its
     // hint says why.
-    btnAddDate->setEnabled(lbDates->isEnabled() && !dates.isFull());
-    Accessibility::setHint(btnAddDate, dates.isFull() ? DateListFullHint : AddDateHint);
+    ui->btnAddDate->setEnabled(ui->lbDates->isEnabled() && !dates.isFull());
+    Accessibility::setHint(ui->btnAddDate, dates.isFull() ? DateListFullHint : AddDateHint);
 }
 
 void EventEntryDialog::cbMultipleDatesClick(bool ticked)
 {
-    pnlMultiple->setVisible(ticked);
-    pnlSingle->setVisible(!ticked);
+    ui->pnlMultiple->setVisible(ticked);
+    ui->pnlSingle->setVisible(!ticked);
     if (ticked) {
         dates.clear();
         refreshDateList();
         if (store.count() == 0)
-            dtEventDates->setDate(dtEventDate->date());
+            ui->dtEventDates->setDate(ui->dtEventDate->date());
     }
     if (store.count() > 0)
         Prompts::warning(SaveBeforeMore);
@@ -213,15 +202,15 @@ void EventEntryDialog::cbMultipleDatesClick(bool ticked)
 
 void EventEntryDialog::cbSameInvoiceClick(bool ticked)
 {
-    btnFinish->setVisible(ticked);
-    btnFinish2->setVisible(!ticked);
+    ui->btnFinish->setVisible(ticked);
+    ui->btnFinish2->setVisible(!ticked);
 }
 
 void EventEntryDialog::btnFinishClick()
 {
     if (entryKind == Kind::NonInvoice)
         finish(BookingKind::NonInvoice, NonInvoiceEmpty);
-    else if (cbSameInvoice->isChecked())
+    else if (ui->cbSameInvoice->isChecked())
         finish(BookingKind::SameInvoice, SameInvoiceEmpty);
     else
         finish(BookingKind::SeparateInvoices, SeparateInvoicesEmpty);
@@ -238,14 +227,15 @@ void EventEntryDialog::finish(BookingKind bookingKind, const QString &emptyMessa
     const EntryInput input = readInput();
     if (!checkBeforeStaging(input, true))
         return;
-    for (QWidget *w : std::initializer_list<QWidget *>{btnFinish, btnFinish2, btnAddDate,
-                                                       btnDeleteDate, lbDates, dtEventDates})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{ui->btnFinish, ui->btnFinish2, ui->btnAddDate,
+                                          ui->btnDeleteDate, ui->lbDates, ui->dtEventDates})
         w->setEnabled(false);
     const int before = store.count();
     if (before == 0) {
-        cbMultipleDates->setEnabled(false);
-        cbSameInvoice->setEnabled(false);
-        eNotes->setEnabled(false);
+        ui->cbMultipleDates->setEnabled(false);
+        ui->cbSameInvoice->setEnabled(false);
+        ui->eNotes->setEnabled(false);
     }
     const StagingPlan plan =
         Staging::plan(bookingKind, input, dates.all(), dates.count(), before, code, rememberedNote,
@@ -256,9 +246,9 @@ void EventEntryDialog::finish(BookingKind bookingKind, const QString &emptyMessa
         // before the press, and the store's reason is told.
         setMultipleControlsEnabled(true);
         if (before == 0) {
-            cbMultipleDates->setEnabled(true);
-            cbSameInvoice->setEnabled(true);
-            eNotes->setEnabled(true);
+            ui->cbMultipleDates->setEnabled(true);
+            ui->cbSameInvoice->setEnabled(true);
+            ui->eNotes->setEnabled(true);
         }
         enableWaitingButtons();
         Prompts::error(store.count() == 0 ? emptyMessage + QLatin1Char('\n') + staged.message()
@@ -268,7 +258,7 @@ void EventEntryDialog::finish(BookingKind bookingKind, const QString &emptyMessa
     code = plan.barcode;
     rememberedNote = plan.rememberedNote;
     if (bookingKind == BookingKind::SameInvoice)
-        eNotes->setText(plan.lastNote);
+        ui->eNotes->setText(plan.lastNote);
     enableWaitingButtons();
     if (store.count() == 0)
         Prompts::error(emptyMessage);
@@ -277,10 +267,11 @@ void EventEntryDialog::finish(BookingKind bookingKind, const QString &emptyMessa
 void EventEntryDialog::enableWaitingButtons()
 {
     const bool waitingEvents = store.count() > 0;
-    btnDeleteCurrent->setEnabled(waitingEvents);
-    btnSaveEvents->setEnabled(waitingEvents && (entryKind == Kind::NonInvoice || customersExist));
+    ui->btnDeleteCurrent->setEnabled(waitingEvents);
+    ui->btnSaveEvents->setEnabled(waitingEvents &&
+                                  (entryKind == Kind::NonInvoice || customersExist));
     if (!sameInvoiceFinishOpen())
-        btnFinish->setEnabled(false);
+        ui->btnFinish->setEnabled(false);
 }
 
 bool EventEntryDialog::sameInvoiceFinishOpen() const
@@ -290,16 +281,16 @@ bool EventEntryDialog::sameInvoiceFinishOpen() const
 
 void EventEntryDialog::setMultipleControlsEnabled(bool on)
 {
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{btnFinish2, btnDeleteDate, lbDates, dtEventDates})
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->btnFinish2, ui->btnDeleteDate,
+                                                       ui->lbDates, ui->dtEventDates})
         w->setEnabled(on);
-    btnFinish->setEnabled(on && sameInvoiceFinishOpen());
-    btnAddDate->setEnabled(on && !dates.isFull());
+    ui->btnFinish->setEnabled(on && sameInvoiceFinishOpen());
+    ui->btnAddDate->setEnabled(on && !dates.isFull());
 }
 
 void EventEntryDialog::btnDeleteCurrentClick()
 {
-    if (store.count() == 0 || !gridEvents->selectionModel()->hasSelection())
+    if (store.count() == 0 || !ui->gridEvents->selectionModel()->hasSelection())
         return;
     if (!Prompts::confirm(DeleteStagedQuestion))
         return;
@@ -313,22 +304,22 @@ void EventEntryDialog::btnDeleteCurrentClick()
 
 void EventEntryDialog::resetAfterLastRemoved()
 {
-    btnAddEvent->setEnabled(true);
-    btnFinish->setEnabled(sameInvoiceFinishOpen());
-    btnFinish2->setEnabled(true);
-    btnFinish->setVisible(true);
-    btnFinish2->setVisible(false);
-    cbSameInvoice->setEnabled(true);
-    cbSameInvoice->setChecked(true);
+    ui->btnAddEvent->setEnabled(true);
+    ui->btnFinish->setEnabled(sameInvoiceFinishOpen());
+    ui->btnFinish2->setEnabled(true);
+    ui->btnFinish->setVisible(true);
+    ui->btnFinish2->setVisible(false);
+    ui->cbSameInvoice->setEnabled(true);
+    ui->cbSameInvoice->setChecked(true);
     enableWaitingButtons();
-    if (cbMultipleDates->isChecked()) {
+    if (ui->cbMultipleDates->isChecked()) {
         setMultipleControlsEnabled(true);
-        cbMultipleDates->setEnabled(true);
-        eNotes->setEnabled(true);
-        eNotes->clear();
+        ui->cbMultipleDates->setEnabled(true);
+        ui->eNotes->setEnabled(true);
+        ui->eNotes->clear();
     }
     if (entryKind == Kind::NonInvoice)
-        cbSameInvoice->hide();
+        ui->cbSameInvoice->hide();
 }
 
 void EventEntryDialog::btnSaveEventsClick()
@@ -369,21 +360,21 @@ void EventEntryDialog::reject()
 
 void EventEntryDialog::reset()
 {
-    btnAddEvent->setEnabled(true);
-    cbMultipleDates->setEnabled(true);
-    cbMultipleDates->setChecked(false);
-    pnlSingle->setVisible(true);
-    pnlMultiple->setVisible(false);
-    cbSameInvoice->setEnabled(true);
-    cbSameInvoice->setChecked(true);
-    btnFinish->setVisible(true);
-    btnFinish2->setVisible(false);
+    ui->btnAddEvent->setEnabled(true);
+    ui->cbMultipleDates->setEnabled(true);
+    ui->cbMultipleDates->setChecked(false);
+    ui->pnlSingle->setVisible(true);
+    ui->pnlMultiple->setVisible(false);
+    ui->cbSameInvoice->setEnabled(true);
+    ui->cbSameInvoice->setChecked(true);
+    ui->btnFinish->setVisible(true);
+    ui->btnFinish2->setVisible(false);
     dates.clear();
     setMultipleControlsEnabled(true);
     refreshDateList();
     rememberedNote.clear();
-    eNotes->clear();
-    eNotes->setEnabled(true);
+    ui->eNotes->clear();
+    ui->eNotes->setEnabled(true);
     if (entryKind == Kind::NonInvoice)
-        cbSameInvoice->hide();
+        ui->cbSameInvoice->hide();
 }

@@ -5,50 +5,18 @@
 #include "appointments/planner/eventrules.h"
 #include "data/datamodule.h"
 #include "data/table.h"
-#include "ui/buttons.h"
 #include "ui/prompt.h"
-
-#include <QButtonGroup>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
+#include "ui_eventgroupdeletedialog.h"
 
 EventGroupDeleteDialog::EventGroupDeleteDialog(DataModule *data, QWidget *parent)
-    : QDialog(parent), cm(data)
+    : QDialog(parent), ui(std::make_unique<Ui::EventGroupDeleteDialog>()), cm(data)
 {
-    setObjectName(QStringLiteral("TFormDeleteEvent"));
-    setWindowTitle(QStringLiteral("EVENTS DELETE"));
-    setModal(true);
-    auto *text =
-        new QLabel(QStringLiteral("Select the option below to \nchoose between removing\n"
-                                  "all of the associated events \nor just the selected one."),
-                   this);
-    text->setObjectName(QStringLiteral("lblDeleteText"));
-    rbJustThis = new QRadioButton(QStringLiteral("JUST DELETE THE EVENT"), this);
-    rbJustThis->setObjectName(QStringLiteral("rbJustDelete"));
-    rbAssociated = new QRadioButton(QStringLiteral("DELETE ASSOCIATED AS WELL"), this);
-    rbAssociated->setObjectName(QStringLiteral("rbDeleteAssociated"));
-    auto *options = new QButtonGroup(this);
-    options->addButton(rbJustThis);
-    options->addButton(rbAssociated);
-    QPushButton *del = makeButton(QStringLiteral("DELETE"), QStringLiteral("btnDelete"),
-                                  QStringLiteral("delete the event(s)"), this);
-    QPushButton *cancel = makeButton(QStringLiteral("CANCEL"), QStringLiteral("btnCancel"),
-                                     QStringLiteral("cancel the delete events form"), this);
-    cancel->setDefault(true);
-    connect(del, &QPushButton::clicked, this, &EventGroupDeleteDialog::btnDeleteClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(del);
-    buttons->addWidget(cancel);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(text);
-    layout->addWidget(rbJustThis);
-    layout->addWidget(rbAssociated);
-    layout->addLayout(buttons);
+    ui->setupUi(this);
+    connect(ui->btnDelete, &QPushButton::clicked, this, &EventGroupDeleteDialog::btnDeleteClick);
+    connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
+
+EventGroupDeleteDialog::~EventGroupDeleteDialog() = default;
 
 void EventGroupDeleteDialog::prepare(const PlannerItem &event)
 {
@@ -56,13 +24,13 @@ void EventGroupDeleteDialog::prepare(const PlannerItem &event)
     // The planner left the events table on the event.
     const EventRecord record = EventEdits::readRecord(*cm->events());
     groupCode = record.key == event.key ? record.barcode : QString();
-    rbJustThis->setChecked(true);
-    rbJustThis->setFocus(Qt::OtherFocusReason);
+    ui->rbJustDelete->setChecked(true);
+    ui->rbJustDelete->setFocus(Qt::OtherFocusReason);
 }
 
 void EventGroupDeleteDialog::btnDeleteClick()
 {
-    if (rbJustThis->isChecked()) {
+    if (ui->rbJustDelete->isChecked()) {
         if (!planner || item.key.isEmpty()) {
             Prompts::error(EventRules::deleteNoSelectionMessage());
             return;
@@ -74,7 +42,7 @@ void EventGroupDeleteDialog::btnDeleteClick()
         accept();
         return;
     }
-    if (!rbAssociated->isChecked()) {
+    if (!ui->rbDeleteAssociated->isChecked()) {
         Prompts::error(EventEdits::NoOption);
         return;
     }

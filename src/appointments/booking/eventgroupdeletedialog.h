@@ -4,9 +4,14 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class DataModule;
 class PlannerDaySource;
-class QRadioButton;
+
+namespace Ui {
+class EventGroupDeleteDialog;
+}
 
 // "EVENTS DELETE" (TFormDeleteEvent): deletes a grouped event alone or with
 // every event of its group.
@@ -15,6 +20,7 @@ class EventGroupDeleteDialog : public QDialog
     Q_OBJECT
 public:
     EventGroupDeleteDialog(DataModule *data, QWidget *parent = nullptr);
+    ~EventGroupDeleteDialog() override;
 
     // The planner the event is deleted from and reloaded afterwards.
     void setPlanner(PlannerDaySource *source) { planner = source; }
@@ -24,10 +30,9 @@ public:
     void btnDeleteClick();
 
 private:
+    std::unique_ptr<Ui::EventGroupDeleteDialog> ui;
     DataModule *cm;
     PlannerDaySource *planner = nullptr;
     PlannerItem item;
     QString groupCode;
-    QRadioButton *rbJustThis;
-    QRadioButton *rbAssociated;
 };

@@ -3,11 +3,15 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class NamedQuery;
-class QTableView;
 class RecordListModel;
+
+namespace Ui {
+class EventLinkDialog;
+}
 
 // "LINKING EVENTS" (TformEventLink): the candidates of the link query in a
 // read-only list; LINK EVENT remembers the highlighted one's code and key.
@@ -22,6 +26,7 @@ public:
     };
 
     explicit EventLinkDialog(NamedQuery *candidates, QWidget *parent = nullptr);
+    ~EventLinkDialog() override;
 
     // Forgets any earlier choice and shows the open query's rows.
     void prepare();
@@ -31,8 +36,8 @@ public:
     void btnCancelClick();
 
 private:
+    std::unique_ptr<Ui::EventLinkDialog> ui;
     NamedQuery *query;
     RecordListModel *model;
-    QTableView *list;
     std::optional<Choice> chosen;
 };

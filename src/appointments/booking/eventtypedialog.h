@@ -4,8 +4,13 @@
 
 #include <QDialog>
 
+#include <memory>
+
 struct AppWindows;
-class QPushButton;
+
+namespace Ui {
+class EventTypeDialog;
+}
 
 // "SELECT TYPE" (TFormSelectEvent): asks whether a new booking is invoiced,
 // prepares the matching entry window from the planner's selection and opens
@@ -15,6 +20,7 @@ class EventTypeDialog : public QDialog
     Q_OBJECT
 public:
     explicit EventTypeDialog(const AppWindows *windows, QWidget *parent = nullptr);
+    ~EventTypeDialog() override;
 
     // The planner's selection the entry window is prepared from.
     void setSlot(const BookingSlot &selected) { slot = selected; }
@@ -23,6 +29,7 @@ public:
     void btnCreateNONinvoiceClick();
 
 private:
+    std::unique_ptr<Ui::EventTypeDialog> ui;
     const AppWindows *windows;
     BookingSlot slot;
 };
