@@ -148,7 +148,7 @@ void TestStartup::startsOnAFreshWorkspace()
         {held.locationChooser, "TFormResource"},      {held.customer, "TformCustomer"},
         {held.eventsListing, "TFormQRprinting"},      {held.about, "TAboutBox"}};
     // The booking windows.
-    windows += {{held.nonInvoiceEvent, "TFormNonInvoiceEvent"},
+    windows += {{held.nonInvoiceEvent, "TFormAppointment2"},
                 {held.eventType, "TFormSelectEvent"},
                 {held.eventEdit, "TFormEventEdit"},
                 {held.groupDelete, "TFormDeleteEvent"},
