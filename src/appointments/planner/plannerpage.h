@@ -3,7 +3,6 @@
 #include "appointments/planner/plannerevent.h"
 #include "appointments/planner/plannerview.h"
 #include "appointments/planner/timescale.h"
-
 #include "ui/appwindows.h"
 
 #include <QDate>
