@@ -76,7 +76,13 @@ void MainWindow::showReadFailure(const QString &message)
     Prompts::error(message);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // Each page takes back what it handed to the windows it opened; the
+    // windows and their set go afterwards.
+    for (WorkingPage &w : working)
+        delete w.content.data();
+}
 
 void MainWindow::buildMenu()
 {
@@ -274,6 +280,7 @@ void MainWindow::formCreate()
     state.labelPrinterReady = setup.labelPrinterReady;
     labelPrint = setup.labelPrintEnabled;
     label = std::move(setup.backend);
+    emit labelBackendReady(label.get());
     emit labelPrintAvailable(labelPrint);
 
     if (cm) {

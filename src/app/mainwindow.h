@@ -51,7 +51,8 @@ struct MainWindowEnvironment
 // page's panel with setPagePanel(); they follow the main window's navigation
 // through the signals below, connected with the page as context so that a
 // deleted page is disconnected. Windows created once at start-up are held in
-// windows(), which the pages read.
+// windows(); the pages open and wire them. The pages go first when the main
+// window goes, while the windows they wired still exist.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -135,6 +136,9 @@ signals:
     void invoicesPageOpening();
     // The invoices page's "&LABEL PRINT" state, at creation.
     void labelPrintAvailable(bool enabled);
+    // The label back end made at creation (nullptr when none could be), kept
+    // by the main window for the whole run.
+    void labelBackendReady(LabelBackend *backend);
     // "&SETTINGS": the cost label's caption.
     void costCaptionChanged(const QString &caption);
     // The e-mail settings box's "IMPORT" state, at creation.
@@ -155,7 +159,7 @@ private:
         QWidget *tab = nullptr;
         QWidget *panel = nullptr;
         QVBoxLayout *host = nullptr;
-        QWidget *content = nullptr;
+        QPointer<QWidget> content;
         QPushButton *exit = nullptr;
     };
 

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "common/money.h"
+#include "ui/appwindows.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
 
-struct AppWindows;
 class DataModule;
+class LabelBackend;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -23,17 +25,25 @@ class SessionState;
 // invoice's customer and venue, and the buttons that act on the current
 // invoice. The page's EXIT button and its tab belong to the main window.
 //
-// The page knows no other invoicing window: each button that opens one
-// emits a request, and whoever installs the page connects the windows. The
-// INVOICE SEARCH window is the page's own and is read from the start-up
-// windows.
+// Each button that opens another window emits a request. Given the start-up
+// windows, the page answers its requests by opening them (creation, editing,
+// deletion, late payments, credit notes, settings, search, viewing and
+// e-mailing) and connects to itself what they report, so that the lists
+// follow every change; without them nothing opens. Its connections go with
+// the page, and so does the invoice list's filter.
 class InvoicesPage : public QWidget
 {
     Q_OBJECT
 public:
     InvoicesPage(DataModule *data, SessionState *session, QWidget *parent = nullptr);
+    ~InvoicesPage() override;
 
-    void setWindows(const AppWindows *startupWindows) { windows = startupWindows; }
+    // The windows created at start-up; those joining the set later are
+    // connected as they join.
+    void setWindows(const AppWindows *startupWindows);
+    // The label back end made at start-up, for "&LABEL PRINT"; owned by the
+    // caller, which keeps it while the page lives.
+    void setLabelBackend(LabelBackend *backend) { labels = backend; }
 
     // "&INVOICES EDITOR": opens the invoices table, the not-invoiced list in
     // ascending order, resets the filter and puts NON INVOICED EVENTS in front.
@@ -90,6 +100,19 @@ signals:
     void currentInvoicePaidChanged(bool paid);
 
 private:
+    // The start-up windows (invoicespagewindows.cpp).
+    void connectWindows();
+    template <class Window, class Signal> void followChanges(Window *window, Signal changed);
+    void openCreateInvoice(const QString &barcode);
+    void openInvoiceEdit();
+    void openInvoiceDelete();
+    void openLatePayment();
+    void openCreditNote();
+    void openSettings();
+    void viewDocument();
+    void emailInvoice();
+    void printLabel();
+
     QWidget *buildUninvoicedPage();
     QWidget *buildInvoicedPage();
     QWidget *buildButtons();
@@ -110,7 +133,9 @@ private:
 
     DataModule *cm;
     SessionState *session;
-    const AppWindows *windows = nullptr;
+    QPointer<const AppWindows> windows;
+    WiredWindows wired;
+    LabelBackend *labels = nullptr;
     Money unpaid;
 
     QTabWidget *subPages = nullptr;

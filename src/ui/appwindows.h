@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QList>
+#include <QObject>
 #include <QPointer>
 #include <QtGlobal>
+
+#include <algorithm>
 
 class AboutDialog;
 class BookingDefaultsDialog;
@@ -30,15 +34,19 @@ class NonInvoiceEventDialog;
 class PaletteDialog;
 class PrintOutDialog;
 
-// The windows created once at start-up, each in its own typed slot. The
-// start-up list fills the slots as it creates the windows; the main window
-// holds the set and hands it to the pages, which read the window they open
-// from it. A slot empties itself when its window is deleted.
-struct AppWindows
+// The windows created once at start-up, each in its own typed slot, under the
+// key of the start-up list. The start-up list fills the slots through hold()
+// as it creates the windows; the main window holds the set and hands it to
+// the pages. A page reads the windows it opens from the set and connects
+// them to itself when they join it (held()); its connections go with it. A
+// slot empties itself when its window is deleted.
+struct AppWindows : public QObject
 {
+    Q_OBJECT
+public:
     QPointer<ExtraEmailsDialog> extraEmails;         // "TFormEmailExtras"
     QPointer<PrintOutDialog> printOut;               // "TFormPrintOut"
-    QPointer<NonInvoiceEventDialog> nonInvoiceEvent; // "TFormNonInvoiceEvent"
+    QPointer<NonInvoiceEventDialog> nonInvoiceEvent; // "TFormAppointment2"
     QPointer<EventTypeDialog> eventType;             // "TFormSelectEvent"
     QPointer<EventEditDialog> eventEdit;             // "TFormEventEdit"
     QPointer<EventGroupDeleteDialog> groupDelete;    // "TFormDeleteEvent"
@@ -62,6 +70,42 @@ struct AppWindows
     QPointer<InvoiceSearchDialog> invoiceSearch;     // "TFormSearchInvoice"
     QPointer<EmailDialog> emailing;                  // "TFormEmailing"
     QPointer<InvoiceSettingsDialog> invoiceSettings; // "TformInvoiceSettings"
+
+    // Puts a window into its slot and tells the pages.
+    template <class Window> Window *hold(QPointer<Window> AppWindows::*slot, Window *window)
+    {
+        this->*slot = window;
+        emit held();
+        return window;
+    }
+
+signals:
+    // A window joined the set: the pages connect the windows they open that
+    // they have not connected yet.
+    void held();
+};
+
+// The windows a page has connected: a window joining the set later is
+// connected once, and the page knows what to undo when it goes.
+class WiredWindows
+{
+public:
+    // True the first time a window is added; never for nullptr.
+    bool add(QObject *window)
+    {
+        if (!window || contains(window))
+            return false;
+        seen << window;
+        return true;
+    }
+    bool contains(const QObject *window) const
+    {
+        return window && std::any_of(seen.cbegin(), seen.cend(),
+                                     [window](const auto &w) { return w.data() == window; });
+    }
+
+private:
+    QList<QPointer<QObject>> seen;
 };
 
 // The window of a slot, for a caller about to open it. Every slot is filled

@@ -148,12 +148,10 @@ void TestStartup::startsOnAFreshWorkspace()
         {held.locationChooser, "TFormResource"},      {held.customer, "TformCustomer"},
         {held.eventsListing, "TFormQRprinting"},      {held.about, "TAboutBox"}};
     // The booking windows.
-    windows += {{held.nonInvoiceEvent, "TFormNonInvoiceEvent"},
-                {held.eventType, "TFormSelectEvent"},
-                {held.eventEdit, "TFormEventEdit"},
-                {held.groupDelete, "TFormDeleteEvent"},
-                {held.eventLink, "TformEventLink"},
-                {held.invoicedEvent, "TformAppointment"}};
+    windows +=
+        {{held.nonInvoiceEvent, "TFormAppointment2"}, {held.eventType, "TFormSelectEvent"},
+         {held.eventEdit, "TFormEventEdit"},          {held.groupDelete, "TFormDeleteEvent"},
+         {held.eventLink, "TformEventLink"},          {held.invoicedEvent, "TformAppointment"}};
     // The invoice windows.
     windows += {{held.invoiceEdit, "TformEditInvoice"}};
     // The late-payment and credit-note windows.

@@ -187,6 +187,11 @@ void PlannerPage::showDay(const QDate &day)
     applyView();
 }
 
+void PlannerPage::showToday()
+{
+    showDay(Clock::today());
+}
+
 bool PlannerPage::reloadItems()
 {
     return source->reload();

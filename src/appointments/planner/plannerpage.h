@@ -3,8 +3,12 @@
 #include "appointments/planner/plannerevent.h"
 #include "appointments/planner/plannerview.h"
 #include "appointments/planner/timescale.h"
+#include "ui/appwindows.h"
 
 #include <QDate>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
 #include <QTime>
 #include <QWidget>
 
@@ -22,14 +26,31 @@ class Table;
 // day-count buttons, the 15/30 scale switch, INSERT and PRINT above the
 // planner grid, and the popup menu of an event. Handlers read the control,
 // apply the planner rules and show refusals through the prompt seam; what the
-// booking and print-out windows do is asked for by the signals below, and
-// nothing happens while none is connected.
+// booking and print-out windows do is asked for by the signals below.
+//
+// Given the start-up windows, the page answers its own requests by opening
+// them (the event type chooser, the invoiced entry window, the event editor,
+// the group deletion window, the print-out) and connects to itself the
+// windows whose work it shows: the location chooser names the page, the entry
+// windows show the day of the last event saved, the editor and the group
+// deletion window write through its day source. Without them nothing opens.
+// Its connections go with the page; what it handed to a window is taken back
+// when it goes.
 class PlannerPage : public QWidget
 {
     Q_OBJECT
 public:
     PlannerPage(Table *plannerTable, const QString &connectionName, SessionState *flags,
                 QWidget *parent = nullptr);
+    ~PlannerPage() override;
+
+    // The windows created at start-up; those joining the set later are
+    // connected as they join.
+    void setWindows(const AppWindows *startupWindows);
+    // The customer picker of the invoiced entry window and its "SAVE EVENTS"
+    // state, as the main window refreshes them (keys as decimal text).
+    void setCustomerPickList(const QStringList &names, const QStringList &keys,
+                             bool saveEventsEnabled);
 
     PlannerDaySource *daySource() const { return source; }
     PlannerWidget *planner() const { return grid; }
@@ -50,6 +71,9 @@ public:
 
     // The date picker and the first shown day; reloads the items.
     void showDay(const QDate &day);
+    // The same for today: when the events table opens and when the page is
+    // entered.
+    void showToday();
     // Re-reads the shown days of the current location.
     bool reloadItems();
 
@@ -100,6 +124,16 @@ private:
     void applyView();
     void showTexts(int days);
 
+    // The start-up windows (plannerpagewindows.cpp).
+    void connectWindows();
+    void locationChosen(int key, const QString &name);
+    void openEventTypeChooser();
+    void openInvoicedEntry(const QDate &day, const QTime &start, const QTime &end);
+    void openEventEditor(const PlannerItem &event);
+    void openGroupDelete(const PlannerItem &event);
+    void openPrintOut(const QDate &from, const QDate &to);
+    void applyCustomerPickList();
+
     PlannerDaySource *source;
     PlannerWidget *grid;
     SessionState *session;
@@ -115,4 +149,10 @@ private:
     QPushButton *previousButton;
     QButtonGroup *scaleGroup;
     QMenu *popup;
+
+    QPointer<const AppWindows> windows;
+    WiredWindows wired;
+    QStringList pickNames;
+    QList<qint64> pickKeys;
+    bool pickSaveEnabled = true;
 };

@@ -62,7 +62,7 @@ void TestBookingInstall::init()
                    "VALUES (32400000, 61200000, 250000, 1)"));
     QVERIFY(q.exec("INSERT INTO tempdb (CUSTOMERname) VALUES ('LEFT BY A CRASH')"));
 
-    form = &app->createMainWindow({"TFormResource", "TFormNonInvoiceEvent", "TFormSelectEvent",
+    form = &app->createMainWindow({"TFormResource", "TFormAppointment2", "TFormSelectEvent",
                                    "TFormEventEdit", "TFormDeleteEvent", "TformEventLink",
                                    "TformAppointment"});
     if (QTest::currentTestFailed())
