@@ -188,8 +188,7 @@ void installAppointmentsPage(MainWindow &mainWindow, StartupContext &context)
     onEntry(mainWindow, MainPage::Appointments, planner, &PlannerPage::showToday);
     QObject::connect(&mainWindow, &MainWindow::customerPickListChanged, planner,
                      [planner](const CustomerPickList &list) {
-                         planner->setCustomerPickList(list.names, list.keys,
-                                                      list.saveEventsEnabled);
+                         planner->customerPickListChanged(list.saveEventsEnabled);
                      });
 }
 

@@ -56,14 +56,6 @@ public:
     // The customer list (invoiced window) lists the customer table itself and
     // follows it; saveEnabled: SAVE EVENTS may be used once events wait.
     void refreshCustomers(bool saveEnabled);
-    // As refreshCustomers: the names and keys are those of the customer
-    // table, which the list reads itself.
-    void setCustomers(const QStringList &names, const QList<qint64> &keys, bool saveEnabled)
-    {
-        Q_UNUSED(names);
-        Q_UNUSED(keys);
-        refreshCustomers(saveEnabled);
-    }
     // The palette file read into the colour list on showing; empty: the one in
     // the start directory.
     void setPalettePath(const QString &path) { palette = path; }

@@ -47,10 +47,9 @@ public:
     // The windows created at start-up; those joining the set later are
     // connected as they join.
     void setWindows(const AppWindows *startupWindows);
-    // The customer picker of the invoiced entry window and its "SAVE EVENTS"
-    // state, as the main window refreshes them (keys as decimal text).
-    void setCustomerPickList(const QStringList &names, const QStringList &keys,
-                             bool saveEventsEnabled);
+    // The customer list changed: the invoiced entry window reads its customer
+    // picker again and takes the "SAVE EVENTS" state the main window decided.
+    void customerPickListChanged(bool saveEventsEnabled);
 
     PlannerDaySource *daySource() const { return source; }
     PlannerWidget *planner() const { return grid; }
@@ -152,7 +151,5 @@ private:
 
     QPointer<const AppWindows> windows;
     WiredWindows wired;
-    QStringList pickNames;
-    QList<qint64> pickKeys;
     bool pickSaveEnabled = true;
 };

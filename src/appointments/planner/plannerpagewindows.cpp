@@ -53,7 +53,7 @@ void PlannerPage::connectWindows()
     // After SAVE EVENTS the page shows the day of the last event saved.
     if (InvoicedEventDialog *entry = windows->invoicedEvent; wired.add(entry)) {
         connect(entry, &EventEntryDialog::eventsSaved, this, &PlannerPage::showDay);
-        entry->setCustomers(pickNames, pickKeys, pickSaveEnabled);
+        entry->refreshCustomers(pickSaveEnabled);
     }
     if (NonInvoiceEventDialog *entry = windows->nonInvoiceEvent; wired.add(entry))
         connect(entry, &EventEntryDialog::eventsSaved, this, &PlannerPage::showDay);
@@ -65,13 +65,8 @@ void PlannerPage::connectWindows()
         remove->setPlanner(daySource());
 }
 
-void PlannerPage::setCustomerPickList(const QStringList &names, const QStringList &keys,
-                                      bool saveEventsEnabled)
+void PlannerPage::customerPickListChanged(bool saveEventsEnabled)
 {
-    pickNames = names;
-    pickKeys.clear();
-    for (const QString &key : keys)
-        pickKeys << key.toLongLong();
     pickSaveEnabled = saveEventsEnabled;
     applyCustomerPickList();
 }
@@ -81,7 +76,7 @@ void PlannerPage::applyCustomerPickList()
     if (!windows)
         return;
     if (InvoicedEventDialog *entry = windows->invoicedEvent; entry && wired.contains(entry))
-        entry->setCustomers(pickNames, pickKeys, pickSaveEnabled);
+        entry->refreshCustomers(pickSaveEnabled);
 }
 
 void PlannerPage::locationChosen(int key, const QString &name)

@@ -77,8 +77,7 @@ void BookingAccessTest::init()
     db->data->settings()->refresh();
     invoiced = std::make_unique<InvoicedEventDialog>(db->data.get(), &db->flags);
     nonInvoice = std::make_unique<NonInvoiceEventDialog>(db->data.get(), &db->flags);
-    const BookingSources::CustomerChoices c = BookingSources::customers(*db->data);
-    invoiced->setCustomers(c.names, c.keys, true);
+    invoiced->refreshCustomers(true);
     const BookingSlot slot{QDate(2024, 9, 10), QTime(9, 0), QTime(10, 30)};
     invoiced->prepare(slot, true);
     nonInvoice->prepare(slot, true);

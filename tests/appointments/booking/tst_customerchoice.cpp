@@ -40,8 +40,7 @@ private:
     void refreshList()
     {
         db->data->customers()->refresh();
-        const BookingSources::CustomerChoices c = BookingSources::customers(*db->data);
-        entry->setCustomers(c.names, c.keys, true);
+        entry->refreshCustomers(true);
     }
     // The key the combo box's own model holds for its entry shown: an integer
     // read from the customer table, never a text.

@@ -95,11 +95,7 @@ private:
         QApplication::setActiveWindow(window);
         QVERIFY(QTest::qWaitForWindowActive(window));
     }
-    void refreshCustomers()
-    {
-        const BookingSources::CustomerChoices c = BookingSources::customers(*db->data);
-        invoiced->setCustomers(c.names, c.keys, true);
-    }
+    void refreshCustomers() { invoiced->refreshCustomers(true); }
 
     std::unique_ptr<BookingData> db;
     AppWindows windows;
