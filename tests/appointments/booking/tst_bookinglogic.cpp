@@ -337,18 +337,18 @@ void BookingLogicTest::linkAndUnlink()
     BookingData db;
     db.addEvent("{A}", 1, "11111111", "2024-09-03 10:00", "2024-09-03 11:00");
     db.addEvent("{B}", 1, "22222222", "2024-09-04 10:00", "2024-09-04 11:00", false, false, 2);
-    EventStore store(db.data.get());
-    QVERIFY(store.link("{A}", "{B}", "22222222"));
+    EventEditor editor(db.data.get());
+    QVERIFY(editor.link("{A}", "{B}", "22222222"));
     QCOMPARE(db.event("{A}")["INVOICEbarcode"].toString(), "22222222");
     QCOMPARE(db.event("{A}")["GroupEventFlag"].toBool(), true);
     QCOMPARE(db.event("{B}")["GroupEventFlag"].toBool(), true);
 
-    QVERIFY(store.unlink("{A}", "33333333"));
+    QVERIFY(editor.unlink("{A}", "33333333"));
     QCOMPARE(db.event("{A}")["INVOICEbarcode"].toString(), "33333333");
     QCOMPARE(db.event("{A}")["GroupEventFlag"].toBool(), false);
     QCOMPARE(db.event("{B}")["GroupEventFlag"].toBool(), true);
 
-    const Outcome missing = store.unlink("{GONE}", "44444444");
+    const Outcome missing = editor.unlink("{GONE}", "44444444");
     QCOMPARE(missing.message(), "Error updating event [AI337:47]");
 }
 
@@ -356,8 +356,8 @@ void BookingLogicTest::linkWithAMissingEventChangesNothing()
 {
     BookingData db;
     db.addEvent("{B}", 1, "22222222", "2024-09-04 10:00", "2024-09-04 11:00");
-    EventStore store(db.data.get());
-    const Outcome linked = store.link("{GONE}", "{B}", "22222222");
+    EventEditor editor(db.data.get());
+    const Outcome linked = editor.link("{GONE}", "{B}", "22222222");
     QCOMPARE(linked.message(), "Error while LINKING events [AI424]");
     QCOMPARE(db.event("{B}")["GroupEventFlag"].toBool(), false);
 }
@@ -372,12 +372,12 @@ void BookingLogicTest::linkCandidates()
     db.addEvent("{BILLED}", 1, "44444444", "2024-09-02 12:00", "2024-09-02 13:00", false, true);
     db.addEvent("{OTHER}", 2, "55555555", "2024-09-02 12:00", "2024-09-02 13:00");
     db.addEvent("{FREE}", 1, "xxxxxxxx", "2024-09-02 12:00", "2024-09-02 13:00");
-    EventStore store(db.data.get());
+    EventEditor editor(db.data.get());
     EventRecord self;
     self.key = "{SELF}";
     self.customerKey = 1;
     self.barcode = "11111111";
-    NamedQuery *q = store.openLinkCandidates(self);
+    NamedQuery *q = editor.openLinkCandidates(self);
     QVERIFY(q);
     QCOMPARE(q->recordCount(), 2);
     QCOMPARE(q->fieldAt(0, "plannerkey").toString(), "{EARLY}");
@@ -393,14 +393,14 @@ void BookingLogicTest::groupDeletion()
     db.addEvent("{B}", acme, "11111111", "2024-09-04 10:00", "2024-09-04 11:00", true, false, 2);
     db.addEvent("{C}", acme, "11111111", "2024-09-05 10:00", "2024-09-05 11:00", true);
     db.addEvent("{D}", acme, "22222222", "2024-09-05 10:00", "2024-09-05 11:00", true);
-    EventStore store(db.data.get());
-    const QStringList keys = store.groupKeys("11111111");
+    EventEditor editor(db.data.get());
+    const QStringList keys = editor.groupKeys("11111111");
     QCOMPARE(keys, (QStringList{"{C}", "{B}", "{A}"}));
-    QCOMPARE(store.deleteEvents(keys + QStringList{"{GONE}"}), QStringList{"{GONE}"});
+    QCOMPARE(editor.deleteEvents(keys + QStringList{"{GONE}"}), QStringList{"{GONE}"});
     QCOMPARE(db.db.count("plandb"), 1);
     // A group whose customer has gone lists no rows.
     QVERIFY(db.db.exec("DELETE FROM customer"));
-    QVERIFY(store.groupKeys("22222222").isEmpty());
+    QVERIFY(editor.groupKeys("22222222").isEmpty());
 }
 
 QTEST_GUILESS_MAIN(BookingLogicTest)
