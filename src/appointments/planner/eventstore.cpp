@@ -64,7 +64,13 @@ bool EventStore::locate(const SqlFilter &range) const
 
 bool EventStore::locate(const QString &key) const
 {
-    return !key.isEmpty() && locate({QStringLiteral("PLANNERKEY = ?"), {key}, {}});
+    // Keys compare with case; the case-blind test first lets the store search
+    // the key's index (its text is compared without case) instead of reading
+    // every event.
+    return !key.isEmpty() &&
+           locate({QStringLiteral("PLANNERKEY = ? COLLATE NOCASE AND PLANNERKEY = ?"),
+                   {key, key},
+                   {}});
 }
 
 EventRecord EventStore::current() const

@@ -328,6 +328,8 @@ void TestEventStore::missingEventsAreTold()
     EventStore store(*data);
     QVERIFY(!store.find("{GONE}"));
     QVERIFY(!store.find(QString()));
+    QVERIFY(!store.find("{a}")); // keys compare with case
+    QCOMPARE(store.remove("{a}").message(), EventStore::notOnFile("{a}"));
     const QString told = EventStore::notOnFile("{GONE}");
     EventRecord gone;
     gone.key = "{GONE}";
