@@ -5,6 +5,7 @@
 #include "appointments/booking/bookingrules.h"
 #include "appointments/booking/eventedits.h"
 #include "appointments/booking/stagedevents.h"
+#include "appointments/planner/daysource.h"
 #include "bookingdata.h"
 #include "data/namedquery.h"
 
@@ -44,6 +45,7 @@ private slots:
     void separateInvoicesAvoidTakenCodes();
     void saveEventsWritesEveryFieldAndEmptiesStaging();
     void saveEventsIsAllOrNothing();
+    void savedEditIsWrittenByKey();
     void linkAndUnlink();
     void linkWithAMissingEventChangesNothing();
     void linkCandidates();
@@ -330,6 +332,57 @@ void BookingLogicTest::saveEventsIsAllOrNothing()
     QCOMPARE(db.db.count("tempdb"), 2);
     QCOMPARE(db.data->stagedEvents()->recordCount(), 2);
     QCOMPARE(store.all().at(1).date, QDate(2024, 9, 4));
+}
+
+// The planner writes the box; the rest goes to the event found by its key,
+// though the new date is one the planner does not show and another event is
+// current in its table.
+void BookingLogicTest::savedEditIsWrittenByKey()
+{
+    BookingData db;
+    db.addEvent("{A}", 1, "11111111", "2024-09-03 10:00", "2024-09-03 11:00");
+    db.addEvent("{B}", 1, "22222222", "2024-09-03 12:00", "2024-09-03 13:00");
+    PlannerDaySource planner(db.data->events(), db.data->connectionName(),
+                             [&db] { return db.flags.locationKey; });
+    planner.setShownDays(QDate(2024, 9, 3), 1);
+    QVERIFY(planner.reload());
+    const PlannerItem box = *planner.item("{A}");
+    QVERIFY(planner.selectItem("{B}"));
+    const QVariantMap other = db.event("{B}");
+
+    EventEditor editor(db.data.get());
+    const EventRecord before = editor.read("{A}");
+    QCOMPARE(before.venue, "HALL");
+    EditInput in;
+    in.title = "PILATES";
+    in.customerChosen = true;
+    in.customerKey = 7;
+    in.date = QDate(2024, 9, 10);
+    in.start = "09:00";
+    in.end = "10:30";
+    in.notes = "PILATES at ANNEX\rfor ACME\rNEW NOTE";
+    in.noteExtra = "NEW NOTE";
+    in.color = Colors::Navy;
+    in.venue = "ANNEX";
+    in.cost = "30";
+    in.expenses = "1.5";
+    QVERIFY(editor.writeEdit(planner, box, before, in));
+
+    const QVariantMap a = db.event("{A}");
+    QCOMPARE(a["STARTTIME"].toString(), "2024-09-10 09:00:00");
+    QCOMPARE(a["ENDTIME"].toString(), "2024-09-10 10:30:00");
+    QCOMPARE(a["SUBJECT"].toString(), "PILATES");
+    QCOMPARE(a["NOTES"].toString(), in.notes);
+    QCOMPARE(a["COLOR"].toLongLong(), qint64(Colors::Navy));
+    QCOMPARE(a["CUSTOMERunique"].toInt(), 7);
+    QCOMPARE(a["VENUE"].toString(), "ANNEX");
+    QCOMPARE(a["SESSIONLENGTH"].toInt(), 90);
+    QCOMPARE(a["COSTperSESSION"].toLongLong(), 300000);
+    QCOMPARE(a["EXPENSES"].toLongLong(), 15000);
+    QCOMPARE(a["NOTESextra"].toString(), "NEW NOTE");
+    QCOMPARE(a["AMOUNTflag"].toBool(), false); // never changed here
+    QCOMPARE(a["INVOICEbarcode"].toString(), "11111111");
+    QCOMPARE(db.event("{B}"), other);
 }
 
 void BookingLogicTest::linkAndUnlink()
