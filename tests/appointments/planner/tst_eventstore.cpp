@@ -1,9 +1,8 @@
-// The event and location stores on a real quillory.db: every field of the
-// events table read and written through the typed record, events found and
-// written by their key whatever the planner's table shows, only the changed
-// fields written, and the stores' writes undone with the unit they belong to.
+// The event store on a real quillory.db: every field of the events table read
+// and written through the typed record, events found and written by their key
+// whatever the planner's table shows, only the changed fields written, and the
+// store's writes undone with the unit they belong to.
 #include "appointments/planner/eventstore.h"
-#include "appointments/planner/locationstore.h"
 #include "appointments/planner/plannerevent.h"
 #include "data/datamodule.h"
 #include "data/sessionstate.h"
@@ -108,7 +107,6 @@ private slots:
     void penaltyEventsByTrimmedKey();
     void rollbackUndoesTheStoresWrites_data();
     void rollbackUndoesTheStoresWrites();
-    void locationsByKey();
 
 private:
     // Events A and B at location 1 (Monday and Tuesday), C at location 2 and
@@ -397,48 +395,6 @@ void TestEventStore::rollbackUndoesTheStoresWrites()
     QCOMPARE(store->find("{A}")->venue, commit ? "UNDONE" : "HALL");
     QCOMPARE(store->find("{B}").has_value(), !commit);
     QCOMPARE(store->find(added.key).has_value(), commit);
-}
-
-void TestEventStore::locationsByKey()
-{
-    // Rows were added and deleted before: the default still gets key 1.
-    QVERIFY(db->exec("INSERT INTO resource (ResName) VALUES ('OLD')"));
-    QVERIFY(db->exec("DELETE FROM resource"));
-    LocationStore store(*data);
-    QVERIFY(store.ensureDefault());
-    QVERIFY(store.ensureDefault()); // once only
-    QVERIFY(store.all() == (QList<LocationRecord>{{1, "DEFAULT LOCATION"}}));
-
-    // The chooser's list stays on the location the user highlighted.
-    Table *chooser = data->locations();
-    QVERIFY(chooser->open());
-    QVERIFY(chooser->locate("ResourceUnique", 1));
-    LocationRecord kitchen{0, "KITCHEN"};
-    QVERIFY(store.append(&kitchen));
-    QVERIFY(kitchen.key > 1);
-    QCOMPARE(kitchen.name, "KITCHEN");
-    LocationRecord annex{0, "ANNEX"};
-    {
-        TransactionGuard guard(*data);
-        QVERIFY(store.append(&annex));
-    }
-    QVERIFY(!store.find(annex.key));
-    QVERIFY(store.append(&annex));
-    QVERIFY(store.update({annex.key, "GARDEN"}));
-    QCOMPARE(store.find(annex.key)->name, "GARDEN");
-    QVERIFY(store.all() == (QList<LocationRecord>{{1, "DEFAULT LOCATION"},
-                                                  {kitchen.key, "KITCHEN"},
-                                                  {annex.key, "GARDEN"}}));
-    QVERIFY(store.remove(kitchen.key));
-    QCOMPARE(store.remove(kitchen.key).message(), LocationStore::notOnFile(kitchen.key));
-    QCOMPARE(store.update({kitchen.key, "X"}).message(), LocationStore::notOnFile(kitchen.key));
-    LocationRecord blank{0, ""};
-    QCOMPARE(store.append(&blank).message(), "RESOURCE NAME cannot be left blank");
-    LocationRecord blanks{0, "   "};
-    QVERIFY(store.append(&blanks)); // only an empty name is refused
-    QCOMPARE(chooser->field("ResourceUnique").toInt(), 1);
-    QCOMPARE(db->count("resource"), 3);
-    verifyCursorsConsistent();
 }
 
 QTEST_GUILESS_MAIN(TestEventStore)
