@@ -1,10 +1,10 @@
 #include "invoicing/invoicecreation.h"
 
+#include "appointments/planner/eventstore.h"
 #include "data/datamodule.h"
 #include "data/transactionguard.h"
 #include "documents/documentfiles.h"
 #include "invoicing/documentbuilder.h"
-#include "invoicing/eventcursor.h"
 #include "invoicing/invoicenumbering.h"
 #include "invoicing/invoicerules.h"
 #include "invoicing/invoicestore.h"
@@ -240,6 +240,7 @@ Stored store(DataModule &data, const EventGroup &group, const Input &input,
     }
     // The invoice, the counter and the events are one unit; the counter
     // question is asked while it is open, after the invoice is in place.
+    EventStore events(data);
     TransactionGuard guard(data);
     InvoiceRecord invoice = record(group, input);
     if (!guard.isActive() || !InvoiceStore::append(*invoices, invoice)) {
@@ -251,12 +252,14 @@ Stored store(DataModule &data, const EventGroup &group, const Input &input,
         result.messages << counted.message();
     int missing = 0;
     for (const QString &key : group.eventKeys) {
-        EventCursor event(data, key);
-        if (!event.found()) {
+        std::optional<EventRecord> event = events.find(key);
+        if (!event) {
             ++missing;
             continue;
         }
-        if (!event.markInvoiced(input.number)) {
+        event->invoiceNumber = input.number;
+        event->invoiceRaised = true;
+        if (!events.update(*event)) {
             result.messages = QStringList{InsertFailed};
             return result; // the guard undoes the invoice and the counter
         }

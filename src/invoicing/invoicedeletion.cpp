@@ -1,8 +1,8 @@
 #include "invoicing/invoicedeletion.h"
 
+#include "appointments/planner/eventstore.h"
 #include "data/datamodule.h"
 #include "data/transactionguard.h"
-#include "invoicing/eventcursor.h"
 #include "invoicing/invoicecursor.h"
 
 #include <QStringList>
@@ -43,16 +43,22 @@ Outcome deleteInvoice(DataModule &data, qint64 id, Mode mode)
     if (keys.isEmpty())
         return Outcome::failure(GroupEmpty);
 
+    EventStore events(data);
     TransactionGuard guard(data);
     if (!guard.isActive() || !invoice.remove())
         return Outcome::failure(InvoiceNotDeleted);
     for (const QString &key : keys) {
-        EventCursor event(data, key);
-        if (!event.found())
+        std::optional<EventRecord> event = events.find(key);
+        if (!event)
             continue;
-        if (mode == Mode::DeleteEvents && !event.remove())
-            return Outcome::failure(EventsNotDeleted); // the guard undoes it all
-        if (mode == Mode::ReturnEvents && !event.markNotInvoiced())
+        if (mode == Mode::DeleteEvents) {
+            if (!events.remove(key))
+                return Outcome::failure(EventsNotDeleted); // the guard undoes it all
+            continue;
+        }
+        // A returned event keeps its old invoice number.
+        event->invoiceRaised = false;
+        if (!events.update(*event))
             return Outcome::failure(EventsNotReturned);
     }
     if (!guard.commit())

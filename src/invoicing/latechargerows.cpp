@@ -5,55 +5,47 @@
 #include "invoicing/latepayments.h"
 #include "records/invoicerecord.h"
 
-namespace {
-constexpr qint64 PenaltyLocation = 9999;
-} // namespace
+#include <utility>
 
-PenaltyEvents::PenaltyEvents(DataModule *data) : table(QStringLiteral("plandb.DB"))
-{
-    table.setConnectionName(data->connectionName());
-    table.setRange({QStringLiteral("LOCATIONKEY = ?"), {PenaltyLocation}, {}});
-    opened = table.open();
-}
+PenaltyEvents::PenaltyEvents(DataModule *data) : events(*data)
+{}
 
 bool PenaltyEvents::locate(const QString &plannerKey)
 {
-    return opened &&
-           table.locateWhere(
-               {QStringLiteral("TRIM(PLANNERKEY) = TRIM(?)"), {plannerKey.trimmed()}, {}});
+    const std::optional<EventRecord> found =
+        events.findAt(EventRecord::PenaltyLocation, plannerKey);
+    located = found ? found->key : QString();
+    return found.has_value();
+}
+
+bool PenaltyEvents::removeCurrent()
+{
+    return !located.isEmpty() && events.remove(std::exchange(located, QString()));
 }
 
 bool PenaltyEvents::create(const InvoiceRecord &invoice, const ChargeInput &input, Money fee,
                            QString *key)
 {
-    if (!opened)
+    EventRecord event;
+    event.location = EventRecord::PenaltyLocation;
+    event.key = PlannerEvents::newPlannerKey();
+    event.start = PlannerEvents::wallClock(input.entryDate, QTime(1, 1));
+    event.end = PlannerEvents::wallClock(input.entryDate, QTime(1, 2));
+    event.subject = PenaltyTypes::eventSubject(input.type, input.from, input.to);
+    event.notes = QStringLiteral("INVOICE CHARGES");
+    event.color = Colors::toSigned(Colors::White);
+    event.caption = true;
+    event.customerKey = invoice.customer;
+    event.invoiceNumber = invoice.number;
+    event.barcode = invoice.barcode;
+    event.cost = fee;
+    event.invoiceRaised = true;
+    event.venue = QStringLiteral("N/A");
+    // No expenses, no session length, not grouped, charged per session: as a
+    // new record has them.
+    if (!events.append(&event))
         return false;
-    PlannerItem item;
-    item.key = PlannerEvents::newPlannerKey();
-    item.start = PlannerEvents::wallClock(input.entryDate, QTime(1, 1));
-    item.end = PlannerEvents::wallClock(input.entryDate, QTime(1, 2));
-    item.subject = PenaltyTypes::eventSubject(input.type, input.from, input.to);
-    item.notes = QStringLiteral("INVOICE CHARGES");
-    item.caption = true;
-    if (!table.insert())
-        return false;
-    PlannerEvents::writeItemToRecord(table, item);
-    const bool set = table.setField(QStringLiteral("LOCATIONKEY"), PenaltyLocation) &&
-                     table.setField(QStringLiteral("CUSTOMERunique"), invoice.customer) &&
-                     table.setField(QStringLiteral("INVOICEnumber"), invoice.number) &&
-                     table.setField(QStringLiteral("INVOICEbarcode"), invoice.barcode) &&
-                     table.setMoney(QStringLiteral("COSTperSESSION"), fee) &&
-                     table.setMoney(QStringLiteral("EXPENSES"), Money()) &&
-                     table.setField(QStringLiteral("SESSIONLENGTH"), qint64(0)) &&
-                     table.setField(QStringLiteral("INVOICERAISED"), true) &&
-                     table.setField(QStringLiteral("GroupEventFlag"), false) &&
-                     table.setField(QStringLiteral("AMOUNTflag"), false) &&
-                     table.setField(QStringLiteral("VENUE"), QStringLiteral("N/A"));
-    if (!set || !table.post()) {
-        table.cancel();
-        return false;
-    }
-    *key = item.key;
+    *key = event.key;
     return true;
 }
 

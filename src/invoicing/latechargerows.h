@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appointments/planner/eventstore.h"
 #include "common/money.h"
 #include "data/table.h"
 
@@ -10,29 +11,32 @@ class DataModule;
 struct ChargeInput;
 struct InvoiceRecord;
 
-// The records of the late-payment window's charges, each through a cursor of
-// its own on the module's connection (so they belong to the unit of an active
-// transaction guard) and found by what identifies it, never by a list's
-// current row.
+// The records of the late-payment window's charges, each found by what
+// identifies it, never by a list's current row, and written on the module's
+// connection, so they belong to the unit of an active transaction guard.
 
-// The penalty events (location 9999); the planner's location filter and shown
-// days stay as they are.
+// The penalty events (location 9999), through the event store; the planner's
+// location filter and shown days stay as they are.
 class PenaltyEvents
 {
 public:
     explicit PenaltyEvents(DataModule *data);
 
-    bool isEmpty() const { return !opened || table.isEmpty(); }
+    // No event belongs to the penalty location.
+    bool isEmpty() const { return !events.anyAt(EventRecord::PenaltyLocation); }
+    // Finds the penalty event with the key (compared without surrounding
+    // blanks) for removeCurrent().
     bool locate(const QString &plannerKey);
-    bool removeCurrent() { return table.remove(); }
+    // Deletes the event locate() found.
+    bool removeCurrent();
 
     // Appends the penalty event of a charge of the invoice; its key goes into
     // *key.
     bool create(const InvoiceRecord &invoice, const ChargeInput &input, Money fee, QString *key);
 
 private:
-    Table table;
-    bool opened = false;
+    EventStore events;
+    QString located;
 };
 
 // The one charge whose column holds the value: its key, or for a new charge

@@ -1,5 +1,6 @@
 #include "invoicing/invoicecreation.h"
 #include "invoicing/invoicedeletion.h"
+#include "invoicing/invoicelistqueries.h"
 #include "invoicing/invoicenumbering.h"
 #include "raisingdata.h"
 
@@ -51,6 +52,8 @@ private slots:
     void vanishedEventIsReported();
     void deletionIsOneUnit_data();
     void deletionIsOneUnit();
+    void eventsByKeyUnderEverySwitch_data();
+    void eventsByKeyUnderEverySwitch();
 };
 
 void TestInvoiceCreation::countsInputErrors_data()
@@ -329,6 +332,71 @@ void TestInvoiceCreation::deletionIsOneUnit()
     QCOMPARE(d.uninvoiced(), 0);
     QCOMPARE(d.data->invoices()->recordCount(), 1);
     QCOMPARE(d.data->invoices()->field("InvNumber").toString(), QStringLiteral("120"));
+}
+
+void TestInvoiceCreation::eventsByKeyUnderEverySwitch_data()
+{
+    QTest::addColumn<int>("flag");
+    for (int flag = 0; flag < 8; ++flag)
+        QTest::newRow(qPrintable(InvoiceListQueries::legend(flag))) << flag;
+}
+
+// Raising, returning and deleting write the group's events by their keys while
+// the planner shows another location and the invoice list is filtered as the
+// user left it: every other event and invoice stays as it was.
+void TestInvoiceCreation::eventsByKeyUnderEverySwitch()
+{
+    QFETCH(int, flag);
+    RaisingData d;
+    const QDateTime elsewhere(QDate(2024, 9, 2), QTime(10, 0));
+    QVERIFY(d.db.insert("plandb", TestRows::event(2, "K20", d.customer, elsewhere,
+                                                  elsewhere.addSecs(3600))) >= 0);
+    QVERIFY(d.db.insert("invoices", TestRows::raisedInvoice("90", QDate(2024, 6, 1), "33333333",
+                                                            d.customer, 100'0000)) > 0);
+    d.session.setLocationKey("2");
+    Table *planner = d.data->events();
+    planner->setFiltered(true);
+    QVERIFY(planner->open());
+    QCOMPARE(planner->field("PLANNERKEY").toString(), QStringLiteral("K20"));
+    if (const std::optional<InvoiceRules::Status> status = InvoiceListQueries::statusAt(flag)) {
+        d.data->invoices()->setFilterProvider(
+            [status] { return InvoiceListQueries::statusFilter(*status, Clock::now(), 14); });
+        QVERIFY(d.data->invoices()->setFiltered(true));
+    }
+    const QVariantMap others[] = {d.db.row("plandb", "PLANNERKEY = 'K9'"),
+                                  d.db.row("plandb", "PLANNERKEY = 'K20'"),
+                                  d.db.row("invoices", "InvNumber = '90'")};
+    auto checkOthers = [&] {
+        QCOMPARE(d.db.row("plandb", "PLANNERKEY = 'K9'"), others[0]);
+        QCOMPARE(d.db.row("plandb", "PLANNERKEY = 'K20'"), others[1]);
+        QCOMPARE(d.db.row("invoices", "InvNumber = '90'"), others[2]);
+        QCOMPARE(planner->field("PLANNERKEY").toString(), QStringLiteral("K20"));
+    };
+    auto yes = [](const QString &) {
+        return true;
+    };
+
+    const Stored raised = store(*d.data, gathered(d), validInput("120"), yes);
+    QVERIFY(raised.stored);
+    QCOMPARE(raised.messages, QStringList());
+    QCOMPARE(d.eventNumbers(), QStringList({"120", "120", "120"}));
+    QCOMPARE(d.uninvoiced(), 0);
+    checkOthers();
+
+    QVERIFY(InvoiceDeletion::deleteInvoice(*d.data, raised.invoice.id,
+                                           InvoiceDeletion::Mode::ReturnEvents));
+    QCOMPARE(d.uninvoiced(), 3);
+    QCOMPARE(d.eventNumbers(), QStringList({"120", "120", "120"})); // the old number stays
+    checkOthers();
+
+    const Stored again = store(*d.data, gathered(d), validInput("121"), yes);
+    QVERIFY(again.stored);
+    QCOMPARE(d.eventNumbers(), QStringList({"121", "121", "121"}));
+    QVERIFY(InvoiceDeletion::deleteInvoice(*d.data, again.invoice.id,
+                                           InvoiceDeletion::Mode::DeleteEvents));
+    QCOMPARE(d.db.count("plandb", "INVOICEbarcode = '11111111'"), 0);
+    QCOMPARE(d.db.count("invoices"), 1);
+    checkOthers();
 }
 
 QTEST_GUILESS_MAIN(TestInvoiceCreation)

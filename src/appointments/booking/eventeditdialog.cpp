@@ -44,7 +44,7 @@ EventEditDialog::~EventEditDialog() = default;
 void EventEditDialog::prepare(const PlannerItem &event)
 {
     box = event;
-    before = EventEdits::readRecord(*cm->events());
+    before = EventEditor(cm).read(event.key);
     ui->eEvent->setText(event.subject);
     ui->mNotes->setPlainText(QString(event.notes).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     colour = event.color;
@@ -159,7 +159,7 @@ void EventEditDialog::btnSaveClick()
     accept();
     if (!planner)
         return;
-    const Outcome written = EventStore(cm).writeEdit(*planner, box, before, input);
+    const Outcome written = EventEditor(cm).writeEdit(*planner, box, before, input);
     if (!written)
         Prompts::error(written.message());
     emit eventChanged();
@@ -172,8 +172,8 @@ void EventEditDialog::btnCancelClick()
 
 void EventEditDialog::btnLinkClick()
 {
-    EventStore store(cm);
-    NamedQuery *candidates = store.openLinkCandidates(before);
+    EventEditor editor(cm);
+    NamedQuery *candidates = editor.openLinkCandidates(before);
     if (!candidates || candidates->isEmpty()) {
         Prompts::error(EventEdits::NoCandidates);
         return;
@@ -186,7 +186,7 @@ void EventEditDialog::btnLinkClick()
     const std::optional<EventLinkDialog::Choice> chosen = link->choice();
     if (!chosen)
         return;
-    if (const Outcome linked = store.link(before.key, chosen->plannerKey, chosen->barcode);
+    if (const Outcome linked = editor.link(before.key, chosen->plannerKey, chosen->barcode);
         !linked) {
         Prompts::error(linked.message());
         return;
@@ -202,7 +202,7 @@ void EventEditDialog::btnUnlinkClick()
     if (!Prompts::confirm(EventEdits::UnlinkQuestion))
         return;
     const QString code = Barcodes::newBarcode(cm->connectionName());
-    if (const Outcome unlinked = EventStore(cm).unlink(before.key, code); !unlinked)
+    if (const Outcome unlinked = EventEditor(cm).unlink(before.key, code); !unlinked)
         Prompts::error(unlinked.message());
     if (planner)
         planner->reload();

@@ -3,49 +3,12 @@
 #include "appointments/booking/bookingrules.h"
 #include "appointments/planner/barcodegenerator.h"
 #include "appointments/planner/daysource.h"
+#include "appointments/planner/eventstore.h"
 #include "data/datamodule.h"
 #include "data/namedquery.h"
-#include "data/table.h"
 #include "data/transactionguard.h"
 
-namespace {
-
-// A cursor of its own on the events table showing the one event with the key,
-// at any location.
-class EventByKey
-{
-public:
-    EventByKey(DataModule *data, const QString &key) : table(QStringLiteral("plandb.DB"))
-    {
-        table.setConnectionName(data->connectionName());
-        table.setRange({QStringLiteral("PLANNERKEY = ?"), {key}, {}});
-        found = table.open() && !key.isEmpty() && !table.isEmpty();
-        if (found)
-            table.first();
-    }
-    bool found = false;
-    Table table;
-};
-
-} // namespace
-
 namespace EventEdits {
-
-EventRecord readRecord(const Table &events)
-{
-    EventRecord r;
-    r.key = events.field(QStringLiteral("PLANNERKEY")).toString();
-    r.customerKey = events.field(QStringLiteral("CUSTOMERunique")).toLongLong();
-    r.barcode = events.field(QStringLiteral("INVOICEbarcode")).toString();
-    r.group = events.field(QStringLiteral("GroupEventFlag")).toBool();
-    r.venue = events.field(QStringLiteral("VENUE")).toString();
-    r.cost = events.money(QStringLiteral("COSTperSESSION"));
-    r.perHour = events.field(QStringLiteral("AMOUNTflag")).toBool();
-    r.expenses = events.money(QStringLiteral("EXPENSES"));
-    r.sessionLength = events.field(QStringLiteral("SESSIONLENGTH")).toInt();
-    r.noteExtra = events.field(QStringLiteral("NOTESextra")).toString();
-    return r;
-}
 
 bool startsInThePast(const QDateTime &start, const QDateTime &now)
 {
@@ -69,11 +32,16 @@ int countFaults(const EditInput &input)
 
 } // namespace EventEdits
 
-EventStore::EventStore(DataModule *data) : cm(data)
+EventEditor::EventEditor(DataModule *data) : cm(data)
 {}
 
-Outcome EventStore::writeEdit(PlannerDaySource &planner, const PlannerItem &box,
-                              const EventRecord &before, const EditInput &input)
+EventRecord EventEditor::read(const QString &key) const
+{
+    return EventStore(*cm).find(key).value_or(EventRecord());
+}
+
+Outcome EventEditor::writeEdit(PlannerDaySource &planner, const PlannerItem &box,
+                               const EventRecord &before, const EditInput &input)
 {
     using namespace BookingRules;
     const QTime start = *readTime(input.start);
@@ -89,32 +57,28 @@ Outcome EventStore::writeEdit(PlannerDaySource &planner, const PlannerItem &box,
 
     // Storing the planner's part re-read the diary: the rest is written to the
     // event found again by its key, not to whatever record is current now.
-    Table &t = *planner.table();
-    if (!planner.selectItem(item.key) || !t.edit())
-        return Outcome::failure(EventEdits::SaveFailed);
-    bool ok = true;
-    if (input.customerKey != before.customerKey)
-        ok = ok && t.setField(QStringLiteral("CUSTOMERunique"), input.customerKey);
-    if (input.venue.trimmed() != before.venue.trimmed())
-        ok = ok && t.setField(QStringLiteral("VENUE"), input.venue);
     const int minutes = start.secsTo(end) / 60;
-    if (minutes != before.sessionLength)
-        ok = ok && t.setField(QStringLiteral("SESSIONLENGTH"), qint64(minutes));
     const Money cost = *readAmount(input.cost);
-    if (cost != before.cost)
-        ok = ok && t.setMoney(QStringLiteral("COSTperSESSION"), cost);
     const Money expenses = *readAmount(input.expenses);
-    if (expenses != before.expenses)
-        ok = ok && t.setMoney(QStringLiteral("EXPENSES"), expenses);
-    ok = ok && t.setField(QStringLiteral("NOTESextra"), cut(input.noteExtra, 50));
-    if (!ok || !t.post()) {
-        t.cancel();
+    const Outcome stored = EventStore(*cm).change(item.key, [&](EventRecord &event) {
+        if (input.customerKey != before.customerKey)
+            event.customerKey = input.customerKey;
+        if (input.venue.trimmed() != before.venue.trimmed())
+            event.venue = input.venue;
+        if (minutes != before.sessionLength)
+            event.sessionLength = minutes;
+        if (cost != before.cost)
+            event.cost = cost;
+        if (expenses != before.expenses)
+            event.expenses = expenses;
+        event.noteExtra = cut(input.noteExtra, 50);
+    });
+    if (!stored)
         return Outcome::failure(EventEdits::SaveFailed);
-    }
     return Outcome::success();
 }
 
-NamedQuery *EventStore::openLinkCandidates(const EventRecord &event)
+NamedQuery *EventEditor::openLinkCandidates(const EventRecord &event)
 {
     NamedQuery *q = cm->linkCandidates();
     q->close();
@@ -134,39 +98,39 @@ NamedQuery *EventStore::openLinkCandidates(const EventRecord &event)
     return q;
 }
 
-Outcome EventStore::link(const QString &eventKey, const QString &chosenKey,
-                         const QString &chosenBarcode)
+Outcome EventEditor::link(const QString &eventKey, const QString &chosenKey,
+                          const QString &chosenBarcode)
 {
+    EventStore events(*cm);
     TransactionGuard guard(*cm);
     if (!guard.isActive())
         return Outcome::failure(EventEdits::LinkFailed);
-    EventByKey chosen(cm, chosenKey);
-    if (chosen.found && !chosen.table.field(QStringLiteral("GroupEventFlag")).toBool()) {
-        if (!chosen.table.edit() ||
-            !chosen.table.setField(QStringLiteral("GroupEventFlag"), true) || !chosen.table.post())
+    if (std::optional<EventRecord> chosen = events.find(chosenKey); chosen && !chosen->group) {
+        chosen->group = true;
+        if (!events.update(*chosen))
             return Outcome::failure(EventEdits::LinkFailed);
     }
-    EventByKey self(cm, eventKey);
-    if (!self.found || !self.table.edit() ||
-        !self.table.setField(QStringLiteral("GroupEventFlag"), true) ||
-        !self.table.setField(QStringLiteral("INVOICEbarcode"), chosenBarcode) || !self.table.post())
-        return Outcome::failure(EventEdits::LinkFailed);
-    if (!guard.commit())
-        return Outcome::failure(EventEdits::LinkFailed);
+    const Outcome joined = events.change(eventKey, [&](EventRecord &event) {
+        event.group = true;
+        event.barcode = chosenBarcode;
+    });
+    if (!joined || !guard.commit())
+        return Outcome::failure(EventEdits::LinkFailed); // the guard undoes it all
     return Outcome::success();
 }
 
-Outcome EventStore::unlink(const QString &eventKey, const QString &newBarcode)
+Outcome EventEditor::unlink(const QString &eventKey, const QString &newBarcode)
 {
-    EventByKey self(cm, eventKey);
-    if (!self.found || !self.table.edit() ||
-        !self.table.setField(QStringLiteral("GroupEventFlag"), false) ||
-        !self.table.setField(QStringLiteral("INVOICEbarcode"), newBarcode) || !self.table.post())
+    const Outcome left = EventStore(*cm).change(eventKey, [&](EventRecord &event) {
+        event.group = false;
+        event.barcode = newBarcode;
+    });
+    if (!left)
         return Outcome::failure(EventEdits::UnlinkFailed);
     return Outcome::success();
 }
 
-QStringList EventStore::groupKeys(const QString &barcode)
+QStringList EventEditor::groupKeys(const QString &barcode)
 {
     NamedQuery *q = cm->eventGroup();
     q->close();
@@ -179,12 +143,12 @@ QStringList EventStore::groupKeys(const QString &barcode)
     return keys;
 }
 
-QStringList EventStore::deleteEvents(const QStringList &keys)
+QStringList EventEditor::deleteEvents(const QStringList &keys)
 {
+    EventStore events(*cm);
     QStringList failed;
     for (const QString &key : keys) {
-        EventByKey event(cm, key);
-        if (!event.found || !event.table.remove())
+        if (!events.remove(key))
             failed << key;
     }
     return failed;

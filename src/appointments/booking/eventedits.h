@@ -4,6 +4,7 @@
 #include "common/money.h"
 #include "common/outcome.h"
 #include "palette/colortext.h"
+#include "records/eventrecord.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -13,22 +14,6 @@
 class DataModule;
 class NamedQuery;
 class PlannerDaySource;
-class Table;
-
-// The record facts of one event the editor shows beside its box.
-struct EventRecord
-{
-    QString key;
-    qint64 customerKey = 0;
-    QString barcode;
-    bool group = false;
-    QString venue;
-    Money cost;
-    bool perHour = false;
-    Money expenses;
-    int sessionLength = 0;
-    QString noteExtra;
-};
 
 // What the editor holds when SAVE is pressed, as typed.
 struct EditInput
@@ -48,8 +33,6 @@ struct EditInput
 };
 
 namespace EventEdits {
-
-EventRecord readRecord(const Table &events);
 
 // The event lies in the past: an earlier day, or today with its start passed.
 bool startsInThePast(const QDateTime &start, const QDateTime &now);
@@ -71,16 +54,20 @@ inline const QString NoOption = QStringLiteral("Select an option before\ndeletin
 } // namespace EventEdits
 
 // Changes booked events: writing a saved edit, linking and unlinking, deleting
-// a group. Events are found by key at any location.
-class EventStore
+// a group. Each event is read and written by its key, at any location, through
+// the event store: never through the planner's current record.
+class EventEditor
 {
 public:
-    explicit EventStore(DataModule *data);
+    explicit EventEditor(DataModule *data);
+
+    // The event with the key as stored; an empty record when it is gone.
+    EventRecord read(const QString &key) const;
 
     // Writes a saved edit: the planner writes the box (times, title, box
-    // text, colour) and stays on the record; then the record's own fields
-    // that changed, and the specific notes always. The charge type is never
-    // changed and the charge never recomputed.
+    // text, colour); then the event, found again by its key, gets the record's
+    // own fields that changed, and the specific notes always. The charge type
+    // is never changed and the charge never recomputed.
     Outcome writeEdit(PlannerDaySource &planner, const PlannerItem &box, const EventRecord &before,
                       const EditInput &input);
 

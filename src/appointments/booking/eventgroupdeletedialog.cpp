@@ -21,8 +21,8 @@ EventGroupDeleteDialog::~EventGroupDeleteDialog() = default;
 void EventGroupDeleteDialog::prepare(const PlannerItem &event)
 {
     item = event;
-    // The planner left the events table on the event.
-    const EventRecord record = EventEdits::readRecord(*cm->events());
+    // The event's code as stored, read by its key.
+    const EventRecord record = EventEditor(cm).read(event.key);
     groupCode = record.key == event.key ? record.barcode : QString();
     ui->rbJustDelete->setChecked(true);
     ui->rbJustDelete->setFocus(Qt::OtherFocusReason);
@@ -46,14 +46,14 @@ void EventGroupDeleteDialog::btnDeleteClick()
         Prompts::error(EventEdits::NoOption);
         return;
     }
-    EventStore store(cm);
-    const QStringList keys = groupCode.isEmpty() ? QStringList() : store.groupKeys(groupCode);
+    EventEditor editor(cm);
+    const QStringList keys = groupCode.isEmpty() ? QStringList() : editor.groupKeys(groupCode);
     if (keys.isEmpty()) {
         Prompts::error(EventEdits::GroupEmpty);
         reject();
         return;
     }
-    const QStringList failed = store.deleteEvents(keys);
+    const QStringList failed = editor.deleteEvents(keys);
     for (qsizetype i = 0; i < failed.size(); ++i)
         Prompts::error(EventEdits::GroupDeleteFailed);
     if (planner)

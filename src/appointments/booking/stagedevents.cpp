@@ -1,6 +1,7 @@
 #include "appointments/booking/stagedevents.h"
 
 #include "appointments/planner/barcodegenerator.h"
+#include "appointments/planner/eventstore.h"
 #include "appointments/planner/plannerevent.h"
 #include "data/datamodule.h"
 #include "data/table.h"
@@ -57,31 +58,30 @@ bool writeStaged(Table &t, const StagedEvent &e)
     return ok;
 }
 
-// The event record of a staged one: the planner's fields through its record
-// hook, then the rest of the event.
-bool writeEvent(Table &t, const StagedEvent &e, qint64 location)
+// The event a staged record becomes at the location: its date with the times
+// of day, the box fields as the planner writes them (no image), a new key.
+EventRecord eventOf(const StagedEvent &e, qint64 location)
 {
-    PlannerItem item;
-    item.key = PlannerEvents::newPlannerKey();
-    item.start = PlannerEvents::wallClock(e.date, e.start);
-    item.end = PlannerEvents::wallClock(e.date, e.end);
-    item.subject = e.subject;
-    item.notes = e.notes;
-    item.color = e.color;
-    item.caption = e.caption;
-    PlannerEvents::writeItemToRecord(t, item);
-    bool ok = t.setField(QStringLiteral("LOCATIONKEY"), location);
-    ok = ok && t.setField(QStringLiteral("CUSTOMERunique"), e.customerKey);
-    ok = ok && t.setField(QStringLiteral("GroupEventFlag"), e.group);
-    ok = ok && t.setField(QStringLiteral("INVOICEbarcode"), e.barcode);
-    ok = ok && t.setField(QStringLiteral("VENUE"), e.venue);
-    ok = ok && t.setField(QStringLiteral("NOTESextra"), e.noteExtra);
-    ok = ok && t.setField(QStringLiteral("SESSIONLENGTH"), qint64(e.start.secsTo(e.end) / 60));
-    ok = ok && t.setField(QStringLiteral("INVOICERAISED"), false);
-    ok = ok && t.setMoney(QStringLiteral("COSTperSESSION"), e.cost);
-    ok = ok && t.setField(QStringLiteral("AMOUNTflag"), e.perHour);
-    ok = ok && t.setMoney(QStringLiteral("EXPENSES"), e.expenses);
-    return ok;
+    EventRecord r;
+    r.location = location;
+    r.key = PlannerEvents::newPlannerKey();
+    r.customerKey = e.customerKey;
+    r.barcode = e.barcode;
+    r.group = e.group;
+    r.start = PlannerEvents::wallClock(e.date, e.start);
+    r.end = PlannerEvents::wallClock(e.date, e.end);
+    r.notes = e.notes;
+    r.noteExtra = e.noteExtra;
+    r.subject = e.subject;
+    r.color = Colors::toSigned(e.color);
+    r.caption = e.caption;
+    r.venue = e.venue;
+    r.cost = e.cost;
+    r.perHour = e.perHour;
+    r.expenses = e.expenses;
+    r.sessionLength = e.start.secsTo(e.end) / 60;
+    r.invoiceRaised = false;
+    return r;
 }
 
 } // namespace
@@ -208,25 +208,18 @@ Outcome StagingStore::empty()
 
 Outcome StagingStore::saveAll(qint64 locationKey, QDate *lastDate)
 {
-    const QList<StagedEvent> events = all();
+    const QList<StagedEvent> staged = all();
+    // The store appends on a cursor of its own that shows no rows: appending
+    // never re-reads the events of a location.
+    EventStore events(*cm);
     TransactionGuard guard(*cm);
     if (!guard.isActive())
         return Outcome::failure(guard.errorText());
-
-    // A cursor of its own on the events table that shows no rows: appending
-    // never re-reads the events of a location.
-    Table writer(QStringLiteral("plandb.DB"));
-    writer.setConnectionName(cm->connectionName());
-    writer.setRange(SqlFilter::nothing());
-    if (!writer.open())
-        return Outcome::failure(writer.lastError());
     QDate last;
-    for (const StagedEvent &e : events) {
-        if (!writer.insert() || !writeEvent(writer, e, locationKey) || !writer.post()) {
-            const QString why = writer.lastError();
-            writer.cancel();
-            return Outcome::failure(why);
-        }
+    for (const StagedEvent &e : staged) {
+        EventRecord event = eventOf(e, locationKey);
+        if (const Outcome appended = events.append(&event); !appended)
+            return appended; // the guard undoes the events written before
         last = e.date;
     }
     if (const Outcome emptied = empty(); !emptied)

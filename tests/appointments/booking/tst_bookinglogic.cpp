@@ -5,6 +5,7 @@
 #include "appointments/booking/bookingrules.h"
 #include "appointments/booking/eventedits.h"
 #include "appointments/booking/stagedevents.h"
+#include "appointments/planner/daysource.h"
 #include "bookingdata.h"
 #include "data/namedquery.h"
 
@@ -44,6 +45,7 @@ private slots:
     void separateInvoicesAvoidTakenCodes();
     void saveEventsWritesEveryFieldAndEmptiesStaging();
     void saveEventsIsAllOrNothing();
+    void savedEditIsWrittenByKey();
     void linkAndUnlink();
     void linkWithAMissingEventChangesNothing();
     void linkCandidates();
@@ -332,23 +334,74 @@ void BookingLogicTest::saveEventsIsAllOrNothing()
     QCOMPARE(store.all().at(1).date, QDate(2024, 9, 4));
 }
 
+// The planner writes the box; the rest goes to the event found by its key,
+// though the new date is one the planner does not show and another event is
+// current in its table.
+void BookingLogicTest::savedEditIsWrittenByKey()
+{
+    BookingData db;
+    db.addEvent("{A}", 1, "11111111", "2024-09-03 10:00", "2024-09-03 11:00");
+    db.addEvent("{B}", 1, "22222222", "2024-09-03 12:00", "2024-09-03 13:00");
+    PlannerDaySource planner(db.data->events(), db.data->connectionName(),
+                             [&db] { return db.flags.locationKey; });
+    planner.setShownDays(QDate(2024, 9, 3), 1);
+    QVERIFY(planner.reload());
+    const PlannerItem box = *planner.item("{A}");
+    QVERIFY(planner.selectItem("{B}"));
+    const QVariantMap other = db.event("{B}");
+
+    EventEditor editor(db.data.get());
+    const EventRecord before = editor.read("{A}");
+    QCOMPARE(before.venue, "HALL");
+    EditInput in;
+    in.title = "PILATES";
+    in.customerChosen = true;
+    in.customerKey = 7;
+    in.date = QDate(2024, 9, 10);
+    in.start = "09:00";
+    in.end = "10:30";
+    in.notes = "PILATES at ANNEX\rfor ACME\rNEW NOTE";
+    in.noteExtra = "NEW NOTE";
+    in.color = Colors::Navy;
+    in.venue = "ANNEX";
+    in.cost = "30";
+    in.expenses = "1.5";
+    QVERIFY(editor.writeEdit(planner, box, before, in));
+
+    const QVariantMap a = db.event("{A}");
+    QCOMPARE(a["STARTTIME"].toString(), "2024-09-10 09:00:00");
+    QCOMPARE(a["ENDTIME"].toString(), "2024-09-10 10:30:00");
+    QCOMPARE(a["SUBJECT"].toString(), "PILATES");
+    QCOMPARE(a["NOTES"].toString(), in.notes);
+    QCOMPARE(a["COLOR"].toLongLong(), qint64(Colors::Navy));
+    QCOMPARE(a["CUSTOMERunique"].toInt(), 7);
+    QCOMPARE(a["VENUE"].toString(), "ANNEX");
+    QCOMPARE(a["SESSIONLENGTH"].toInt(), 90);
+    QCOMPARE(a["COSTperSESSION"].toLongLong(), 300000);
+    QCOMPARE(a["EXPENSES"].toLongLong(), 15000);
+    QCOMPARE(a["NOTESextra"].toString(), "NEW NOTE");
+    QCOMPARE(a["AMOUNTflag"].toBool(), false); // never changed here
+    QCOMPARE(a["INVOICEbarcode"].toString(), "11111111");
+    QCOMPARE(db.event("{B}"), other);
+}
+
 void BookingLogicTest::linkAndUnlink()
 {
     BookingData db;
     db.addEvent("{A}", 1, "11111111", "2024-09-03 10:00", "2024-09-03 11:00");
     db.addEvent("{B}", 1, "22222222", "2024-09-04 10:00", "2024-09-04 11:00", false, false, 2);
-    EventStore store(db.data.get());
-    QVERIFY(store.link("{A}", "{B}", "22222222"));
+    EventEditor editor(db.data.get());
+    QVERIFY(editor.link("{A}", "{B}", "22222222"));
     QCOMPARE(db.event("{A}")["INVOICEbarcode"].toString(), "22222222");
     QCOMPARE(db.event("{A}")["GroupEventFlag"].toBool(), true);
     QCOMPARE(db.event("{B}")["GroupEventFlag"].toBool(), true);
 
-    QVERIFY(store.unlink("{A}", "33333333"));
+    QVERIFY(editor.unlink("{A}", "33333333"));
     QCOMPARE(db.event("{A}")["INVOICEbarcode"].toString(), "33333333");
     QCOMPARE(db.event("{A}")["GroupEventFlag"].toBool(), false);
     QCOMPARE(db.event("{B}")["GroupEventFlag"].toBool(), true);
 
-    const Outcome missing = store.unlink("{GONE}", "44444444");
+    const Outcome missing = editor.unlink("{GONE}", "44444444");
     QCOMPARE(missing.message(), "Error updating event [AI337:47]");
 }
 
@@ -356,8 +409,8 @@ void BookingLogicTest::linkWithAMissingEventChangesNothing()
 {
     BookingData db;
     db.addEvent("{B}", 1, "22222222", "2024-09-04 10:00", "2024-09-04 11:00");
-    EventStore store(db.data.get());
-    const Outcome linked = store.link("{GONE}", "{B}", "22222222");
+    EventEditor editor(db.data.get());
+    const Outcome linked = editor.link("{GONE}", "{B}", "22222222");
     QCOMPARE(linked.message(), "Error while LINKING events [AI424]");
     QCOMPARE(db.event("{B}")["GroupEventFlag"].toBool(), false);
 }
@@ -372,12 +425,12 @@ void BookingLogicTest::linkCandidates()
     db.addEvent("{BILLED}", 1, "44444444", "2024-09-02 12:00", "2024-09-02 13:00", false, true);
     db.addEvent("{OTHER}", 2, "55555555", "2024-09-02 12:00", "2024-09-02 13:00");
     db.addEvent("{FREE}", 1, "xxxxxxxx", "2024-09-02 12:00", "2024-09-02 13:00");
-    EventStore store(db.data.get());
+    EventEditor editor(db.data.get());
     EventRecord self;
     self.key = "{SELF}";
     self.customerKey = 1;
     self.barcode = "11111111";
-    NamedQuery *q = store.openLinkCandidates(self);
+    NamedQuery *q = editor.openLinkCandidates(self);
     QVERIFY(q);
     QCOMPARE(q->recordCount(), 2);
     QCOMPARE(q->fieldAt(0, "plannerkey").toString(), "{EARLY}");
@@ -393,14 +446,14 @@ void BookingLogicTest::groupDeletion()
     db.addEvent("{B}", acme, "11111111", "2024-09-04 10:00", "2024-09-04 11:00", true, false, 2);
     db.addEvent("{C}", acme, "11111111", "2024-09-05 10:00", "2024-09-05 11:00", true);
     db.addEvent("{D}", acme, "22222222", "2024-09-05 10:00", "2024-09-05 11:00", true);
-    EventStore store(db.data.get());
-    const QStringList keys = store.groupKeys("11111111");
+    EventEditor editor(db.data.get());
+    const QStringList keys = editor.groupKeys("11111111");
     QCOMPARE(keys, (QStringList{"{C}", "{B}", "{A}"}));
-    QCOMPARE(store.deleteEvents(keys + QStringList{"{GONE}"}), QStringList{"{GONE}"});
+    QCOMPARE(editor.deleteEvents(keys + QStringList{"{GONE}"}), QStringList{"{GONE}"});
     QCOMPARE(db.db.count("plandb"), 1);
     // A group whose customer has gone lists no rows.
     QVERIFY(db.db.exec("DELETE FROM customer"));
-    QVERIFY(store.groupKeys("22222222").isEmpty());
+    QVERIFY(editor.groupKeys("22222222").isEmpty());
 }
 
 QTEST_GUILESS_MAIN(BookingLogicTest)
