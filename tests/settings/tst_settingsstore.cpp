@@ -1,3 +1,4 @@
+#include "common/moneytext.h"
 #include "data/checktables.h"
 #include "data/datamodule.h"
 #include "data/table.h"
@@ -299,8 +300,8 @@ void TestSettingsStore::costText()
 {
     QFETCH(qint64, count);
     QFETCH(QString, text);
-    QCOMPARE(SettingsStore::costText(Money::fromCount(count)), text);
-    QCOMPARE(SettingsStore::readCost(text)->count(), count);
+    QCOMPARE(MoneyText::plain(Money::fromCount(count)), text);
+    QCOMPARE(MoneyText::readLocalDecimal(text)->count(), count);
 }
 
 void TestSettingsStore::emailFaults_data()

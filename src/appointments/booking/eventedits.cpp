@@ -100,10 +100,10 @@ Outcome EventStore::writeEdit(PlannerDaySource &planner, const PlannerItem &box,
     const int minutes = start.secsTo(end) / 60;
     if (minutes != before.sessionLength)
         ok = ok && t.setField(QStringLiteral("SESSIONLENGTH"), qint64(minutes));
-    const Money cost = *readAmount(input.cost);
+    const Money cost = *MoneyText::readUnsignedDecimal(input.cost);
     if (cost != before.cost)
         ok = ok && t.setMoney(QStringLiteral("COSTperSESSION"), cost);
-    const Money expenses = *readAmount(input.expenses);
+    const Money expenses = *MoneyText::readUnsignedDecimal(input.expenses);
     if (expenses != before.expenses)
         ok = ok && t.setMoney(QStringLiteral("EXPENSES"), expenses);
     ok = ok && t.setField(QStringLiteral("NOTESextra"), cut(input.noteExtra, 50));
