@@ -3,6 +3,7 @@
 #include "documents/documentfiles.h"
 #include "invoicing/documentbuilder.h"
 #include "pdfreadback.h"
+#include "settings/settingsstore.h"
 
 #include <QRegularExpression>
 #include <QtTest>
