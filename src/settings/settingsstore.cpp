@@ -6,8 +6,6 @@
 #include "data/sessionstate.h"
 #include "data/table.h"
 
-#include <QLocale>
-
 namespace {
 QVariant typed(const QString &text)
 {
