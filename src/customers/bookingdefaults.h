@@ -43,11 +43,7 @@ QString blankFieldsMessage(int count);
 // Shown when the cost cannot be read or the record is refused.
 QString saveErrorMessage();
 
-// Reads a cost typed as a plain decimal amount ("12.50", "-3", ".5"); nullopt
-// when it is not one.
-std::optional<Money> readCost(const QString &text);
-// A cost as plain decimal text without currency sign or grouping: 12.5, 0, 7.125.
-QString costText(Money cost);
+// The cost is read by MoneyText::readDecimal() and shown by MoneyText::plain().
 
 // Appends the booking-defaults record of a customer: event name and venue of
 // one space, the colour text given, the cost left to the table's default.

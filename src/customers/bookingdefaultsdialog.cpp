@@ -1,5 +1,6 @@
 #include "customers/bookingdefaultsdialog.h"
 
+#include "common/moneytext.h"
 #include "customers/bookingdefaults.h"
 #include "customers/caseedit.h"
 #include "customers/formhelpers.h"
@@ -92,7 +93,7 @@ bool BookingDefaultsDialog::prepareFor(qint64 customer)
     const BookingDefaultsRecord record = BookingDefaults::currentRecord(table);
     Subject->setText(record.Subject);
     Venue->setText(record.Venue);
-    Cost->setText(BookingDefaults::costText(record.CostPerSession));
+    Cost->setText(MoneyText::plain(record.CostPerSession));
     if (const std::optional<ColorRef> c = Colors::stringToColor(record.Color))
         Color->setColor(*c);
     else

@@ -1,5 +1,6 @@
 #include "customers/bookingdefaults.h"
 
+#include "common/moneytext.h"
 #include "data/table.h"
 
 // Reading and writing the booking-defaults record through the table object.
@@ -38,7 +39,7 @@ BookingDefaultsRecord currentRecord(const Table &custExtras)
 
 bool storeInput(Table &custExtras, const BookingDefaultsInput &input, QString *error)
 {
-    const std::optional<Money> cost = readCost(input.Cost);
+    const std::optional<Money> cost = MoneyText::readDecimal(input.Cost);
     if (!cost) {
         if (error)
             *error = QStringLiteral("The cost \"%1\" is not an amount").arg(input.Cost);

@@ -1,6 +1,6 @@
 #include "customers/bookinghistorydialog.h"
 
-#include "common/money.h"
+#include "common/moneytext.h"
 #include "customers/formhelpers.h"
 #include "data/datamodule.h"
 #include "data/namedquery.h"
@@ -20,11 +20,6 @@
 namespace {
 const QString Cost = QStringLiteral("COSTperSESSION");
 const QString Expenses = QStringLiteral("EXPENSES");
-
-QString moneyText(const QVariant &value)
-{
-    return value.isNull() ? QString() : Money::fromCount(value.toLongLong()).toString();
-}
 
 QString displayText(const QVariant &value)
 {
@@ -66,7 +61,7 @@ BookingHistoryDialog::BookingHistoryDialog(DataModule *data, QWidget *parent)
         RecordColumn c{title, field, {}, Qt::AlignLeft | Qt::AlignVCenter, displayText};
         if (field == Cost || field == Expenses) {
             c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-            c.format = moneyText;
+            c.format = MoneyText::cell;
         }
         shown << c;
     }

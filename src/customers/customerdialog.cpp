@@ -66,14 +66,16 @@ void CustomerDialog::fill(const CustomerInput &in)
 void CustomerDialog::startAdding()
 {
     currentMode = CustomerWindowMode::Adding;
+    editingKey = 0;
     fill(CustomerInput());
     setTitle(QStringLiteral("ADDING CUSTOMER DETAILS"));
 }
 
-void CustomerDialog::startEditing(const CustomerInput &input)
+void CustomerDialog::startEditing(const CustomerRecord &customer)
 {
     currentMode = CustomerWindowMode::Editing;
-    fill(input);
+    editingKey = customer.key;
+    fill(CustomerStore::inputOf(customer));
     setTitle(QStringLiteral("EDITING CUSTOMER DETAILS"));
 }
 
@@ -133,8 +135,7 @@ void CustomerDialog::btnSaveNewCustomerClick()
     if (!Prompts::confirm(customerConfirmText(currentMode)))
         return;
 
-    const CustomerStore::SaveResult saved =
-        CustomerStore::save(*cm->customers(), *cm->bookingDefaults(), currentMode, typed);
+    const CustomerStore::SaveResult saved = CustomerStore(*cm).save(currentMode, editingKey, typed);
     if (!saved.stored) {
         Prompts::error(saved.error);
         return;

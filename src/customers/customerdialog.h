@@ -1,6 +1,7 @@
 #pragma once
 
 #include "customers/customercheck.h"
+#include "records/customerrecord.h"
 
 #include <QDialog>
 
@@ -13,7 +14,8 @@ class CustomerDialog;
 
 // The customer window, where a customer is typed: adding a new one or editing
 // the current one. Saving checks the fields, asks for confirmation and stores
-// the record through the data module's customer table.
+// the record through the customer store, by the key the window was opened
+// with.
 class CustomerDialog : public QDialog
 {
     Q_OBJECT
@@ -23,8 +25,9 @@ public:
 
     // Adding mode with every field empty.
     void startAdding();
-    // Editing mode with the fields of a customer record.
-    void startEditing(const CustomerInput &input);
+    // Editing mode with the fields of a customer record; saving stores them
+    // over the record with its key.
+    void startEditing(const CustomerRecord &customer);
     CustomerWindowMode mode() const { return currentMode; }
 
     CustomerInput input() const;
@@ -48,4 +51,5 @@ private:
     DataModule *cm;
     const std::unique_ptr<Ui::CustomerDialog> ui;
     CustomerWindowMode currentMode = CustomerWindowMode::Adding;
+    qint64 editingKey = 0;
 };

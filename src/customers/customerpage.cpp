@@ -259,7 +259,13 @@ void CustomerPage::btnCustEditClick()
     auto *form = requiredWindow(windows, &AppWindows::customer, "TformCustomer");
     if (!form)
         return;
-    form->startEditing(CustomerStore::currentInput(table));
+    const std::optional<CustomerRecord> customer =
+        CustomerStore(*cm).read(CustomerStore::currentKey(table));
+    if (!customer) {
+        Prompts::error(CustomerStore::NoCustomersToEdit);
+        return;
+    }
+    form->startEditing(*customer);
     Prompts::showModal(form);
     showCurrent();
 }

@@ -1,86 +1,168 @@
 #include "customers/customerstore.h"
 
 #include "customers/bookingdefaults.h"
+#include "data/datamodule.h"
 #include "data/table.h"
 
-namespace CustomerStore {
+#include <memory>
 
 namespace {
 
-struct Binding
-{
-    const char *field;
-    QString CustomerInput::*member;
-};
+const QString CustomerFile = QStringLiteral("customer.DB");
 
-// The fields the customer window reads and writes, in the order they are stored.
-const Binding bindings[] = {
-    {"BusinessName", &CustomerInput::BusinessName},
-    {"Firstname", &CustomerInput::Firstname},
-    {"Surname", &CustomerInput::Surname},
-    {"Address1", &CustomerInput::Address1},
-    {"Address2", &CustomerInput::Address2},
-    {"Address3", &CustomerInput::Address3},
-    {"County", &CustomerInput::County},
-    {"Postcode", &CustomerInput::Postcode},
-    {"Telephone", &CustomerInput::Telephone},
-    {"FAX", &CustomerInput::FAX},
-    {"Mobile", &CustomerInput::Mobile},
-    {"Email", &CustomerInput::Email},
-    {"Comments", &CustomerInput::Comments},
-    {"Reference", &CustomerInput::Reference},
-};
+// A cursor of its own on the customer with the key: a one-row range over the
+// key, so what it reads and writes is that customer whatever any window shows.
+std::unique_ptr<Table> customerCursor(DataModule &data, qint64 key)
+{
+    auto t = std::make_unique<Table>(CustomerFile);
+    t->setConnectionName(data.connectionName());
+    t->setRange({CustomerRecord::keyField() + QStringLiteral(" = ?"), {key}, {}});
+    return t;
+}
+
+CustomerRecord recordAt(const Table &t)
+{
+    return CustomerRecord::fromFields([&t](const QString &name) { return t.field(name); });
+}
+
+Outcome storeFields(Table &t, const CustomerRecord &customer)
+{
+    const bool set = customer.toFields(
+        [&t](const QString &name, const QVariant &value) { return t.setField(name, value); });
+    if (!set || !t.post()) {
+        const QString message = t.lastError();
+        t.cancel();
+        return Outcome::failure(message);
+    }
+    return Outcome::success();
+}
+
+QString notOnFile(qint64 key)
+{
+    return QStringLiteral("The customer %1 is not on file.").arg(key);
+}
 
 } // namespace
 
-CustomerInput currentInput(const Table &customers)
+CustomerStore::CustomerStore(DataModule &data) : cm(&data)
+{}
+
+std::optional<CustomerRecord> CustomerStore::read(qint64 key) const
 {
-    CustomerInput input;
-    for (const Binding &b : bindings)
-        input.*b.member = customers.field(QLatin1String(b.field)).toString();
-    return input;
+    if (key <= 0)
+        return std::nullopt;
+    const std::unique_ptr<Table> t = customerCursor(*cm, key);
+    if (!t->open() || t->isEmpty())
+        return std::nullopt;
+    t->first();
+    return recordAt(*t);
 }
 
-SaveResult save(Table &customers, Table &custExtras, CustomerWindowMode mode,
-                const CustomerInput &input)
+Outcome CustomerStore::update(const CustomerRecord &customer)
+{
+    const std::unique_ptr<Table> t = customerCursor(*cm, customer.key);
+    if (customer.key <= 0 || !t->open() || t->isEmpty())
+        return Outcome::failure(t->lastError().isEmpty() ? notOnFile(customer.key)
+                                                         : t->lastError());
+    t->first();
+    if (!t->edit())
+        return Outcome::failure(t->lastError());
+    return storeFields(*t, customer);
+}
+
+Outcome CustomerStore::append(CustomerRecord &customer)
+{
+    // No customer has key 0: the cursor shows none, and the new one is
+    // learnt from the post, not from the rows shown.
+    const std::unique_ptr<Table> t = customerCursor(*cm, 0);
+    if (!t->open() || !t->insert())
+        return Outcome::failure(t->lastError());
+    if (const Outcome stored = storeFields(*t, customer); !stored)
+        return stored;
+    customer.key = t->postedRowId();
+    return Outcome::success();
+}
+
+CustomerStore::SaveResult CustomerStore::save(CustomerWindowMode mode, qint64 key,
+                                              const CustomerInput &input)
 {
     SaveResult result;
     const bool adding = mode == CustomerWindowMode::Adding;
-    if (!(adding ? customers.insert() : customers.edit())) {
-        result.error = customers.lastError();
-        return result;
-    }
-    for (const Binding &b : bindings) {
-        if (!customers.setField(QLatin1String(b.field), input.*b.member)) {
-            result.error = customers.lastError();
-            customers.cancel();
-            return result;
-        }
-    }
-    if (!customers.post()) {
-        result.error = customers.lastError();
-        customers.cancel();
+    CustomerRecord customer = recordOf(adding ? 0 : key, input);
+    const Outcome stored = adding ? append(customer) : update(customer);
+    if (!stored) {
+        result.error = stored.message();
         return result;
     }
     result.stored = true;
+
+    Table &page = *cm->customers();
+    if (page.isOpen() && page.state() == Table::State::Browse)
+        page.refresh(); // stays on its current customer
     if (!adding)
         return result;
 
-    // BusinessUnique is the row's key: the customer just stored, whatever
-    // record the table shows now.
-    const qint64 key = customers.postedRowId();
-    BookingDefaults::appendRecord(custExtras, key, BookingDefaults::NewCustomerColor,
-                                  &result.defaultsError);
+    BookingDefaults::appendRecord(*cm->bookingDefaults(), customer.key,
+                                  BookingDefaults::NewCustomerColor, &result.defaultsError);
 
     // The name as stored (cut to the field's width), so a long name is found again.
-    const QString storedName = customers.field(QStringLiteral("BusinessName")).toString();
-    result.relocated = customers.locate(QStringLiteral("BusinessName"), storedName);
-    if (!result.relocated)
-        customers.first();
+    const std::optional<CustomerRecord> added = read(customer.key);
+    const QString storedName = added ? added->businessName : customer.businessName;
+    result.relocated = page.isOpen() && page.locate(QStringLiteral("BusinessName"), storedName);
+    if (!result.relocated && page.isOpen())
+        page.first();
     return result;
 }
 
-bool locateByNamePrefix(Table &customers, const QString &prefix)
+CustomerInput CustomerStore::inputOf(const CustomerRecord &c)
+{
+    CustomerInput in;
+    in.BusinessName = c.businessName;
+    in.Firstname = c.firstName;
+    in.Surname = c.surname;
+    in.Address1 = c.address1;
+    in.Address2 = c.address2;
+    in.Address3 = c.address3;
+    in.County = c.county;
+    in.Postcode = c.postcode;
+    in.Telephone = c.telephone;
+    in.FAX = c.fax;
+    in.Mobile = c.mobile;
+    in.Email = c.email;
+    in.Comments = c.comments;
+    in.Reference = c.reference;
+    return in;
+}
+
+CustomerRecord CustomerStore::recordOf(qint64 key, const CustomerInput &in)
+{
+    CustomerRecord c;
+    c.key = key;
+    c.businessName = in.BusinessName;
+    c.firstName = in.Firstname;
+    c.surname = in.Surname;
+    c.address1 = in.Address1;
+    c.address2 = in.Address2;
+    c.address3 = in.Address3;
+    c.county = in.County;
+    c.postcode = in.Postcode;
+    c.telephone = in.Telephone;
+    c.fax = in.FAX;
+    c.mobile = in.Mobile;
+    c.email = in.Email;
+    c.comments = in.Comments;
+    c.reference = in.Reference;
+    return c;
+}
+
+qint64 CustomerStore::currentKey(const Table &customers)
+{
+    if (!customers.isOpen() || customers.isEmpty())
+        return 0;
+    return customers.field(CustomerRecord::keyField()).toLongLong();
+}
+
+bool CustomerStore::locateByNamePrefix(Table &customers, const QString &prefix)
 {
     // Every name that begins with the text sorts at or after it in the name
     // index, so the lower bound lets the store start there instead of at the top.
@@ -89,5 +171,3 @@ bool locateByNamePrefix(Table &customers, const QString &prefix)
                                   {prefix, prefix, prefix},
                                   {}});
 }
-
-} // namespace CustomerStore

@@ -39,21 +39,19 @@ ReportBand creditFooter(const DocumentData &data)
     ReportBand band(52);
     band.add(ReportElement::hline(0.5, 0, contentWidth, 0.3));
     addBarcode(band, QRectF(0, 38, 60, 12), inv.barcode);
-    addTotal(band, 2, QStringLiteral("Expenses Total:"), DocumentText::money(inv.expensesTotal),
-             black);
-    addTotal(band, 8, QStringLiteral("Sessions Total:"), DocumentText::money(inv.costTotal), black);
-    addTotal(band, 14, QStringLiteral("All Charges:"), DocumentText::money(inv.charges(), 8),
-             black);
-    addTotal(band, 20, QStringLiteral("Part Paid Value:"), DocumentText::money(inv.partPayValue),
+    addTotal(band, 2, QStringLiteral("Expenses Total:"), inv.expensesTotal.formatted(), black);
+    addTotal(band, 8, QStringLiteral("Sessions Total:"), inv.costTotal.formatted(), black);
+    addTotal(band, 14, QStringLiteral("All Charges:"), inv.charges().formatted(8), black);
+    addTotal(band, 20, QStringLiteral("Part Paid Value:"), inv.partPayValue.formatted(),
              QColor(Qt::red));
     if (data.business.showsVat())
-        addTotal(band, 26, QStringLiteral("VAT Total:"), DocumentText::money(inv.vatTotal), black);
+        addTotal(band, 26, QStringLiteral("VAT Total:"), inv.vatTotal.formatted(), black);
     band.add(ReportElement::frame(QRectF(115, 33, 75, 15), 0.5));
     band.add(
         ReportElement::label(QRectF(118, 34, 35, 6), QStringLiteral("CREDIT"), typeface(11, true)));
     band.add(
         ReportElement::label(QRectF(118, 41, 35, 6), QStringLiteral("TOTAL:"), typeface(11, true)));
-    band.add(ReportElement::label(QRectF(150, 37, 38, 8), DocumentText::money(inv.creditTotal()),
+    band.add(ReportElement::label(QRectF(150, 37, 38, 8), inv.creditTotal().formatted(),
                                   typeface(12, true), Qt::AlignRight | Qt::AlignVCenter));
     return band;
 }

@@ -30,11 +30,6 @@ QString dateTime(const QDateTime &dt)
            locale.toString(dt.time(), timeFormat.trimmed());
 }
 
-QString money(Money amount, int width)
-{
-    return amount.formatted(width);
-}
-
 QStringList addressLines(const QStringList &lines)
 {
     QStringList kept;

@@ -59,7 +59,6 @@ struct DocumentData
 namespace DocumentText {
 QString date(const QDate &date);             // the short date format
 QString dateTime(const QDateTime &dateTime); // short date and long time
-QString money(Money amount, int width = 12); // the currency format, padded on the left
 // The lines of an address as stored, without the blank ones, so the lines
 // that follow a blank one close up.
 QStringList addressLines(const QStringList &lines);

@@ -125,10 +125,10 @@ ReportBand detailLine(const DocumentLine &line, const QColor &color)
                  .wrapped()
                  .withColor(color));
     band.add(ReportElement::label(QRectF(columns[2].left - 8, 0.8, columns[2].width + 8, 4.5),
-                                  DocumentText::money(line.expenses), font, right)
+                                  line.expenses.formatted(), font, right)
                  .withColor(color));
     band.add(ReportElement::label(QRectF(columns[3].left, 0.8, columns[3].width, 4.5),
-                                  DocumentText::money(line.cost), font, right)
+                                  line.cost.formatted(), font, right)
                  .withColor(color));
     return band;
 }

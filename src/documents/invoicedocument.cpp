@@ -153,16 +153,14 @@ ReportBand InvoiceDocument::footer(const DocumentData &data) const
     addBarcode(band, QRectF(0, 50, 60, 12), inv.barcode);
 
     // The totals on the right.
-    addTotal(band, 2, QStringLiteral("Expenses Total:"), DocumentText::money(inv.expensesTotal),
-             others);
-    addTotal(band, 8, QStringLiteral("Sessions Total:"), DocumentText::money(inv.costTotal),
-             others);
+    addTotal(band, 2, QStringLiteral("Expenses Total:"), inv.expensesTotal.formatted(), others);
+    addTotal(band, 8, QStringLiteral("Sessions Total:"), inv.costTotal.formatted(), others);
     addTotal(band, 14,
              k == Kind::LatePayment ? QStringLiteral("All Charges:") : QStringLiteral("Charges:"),
-             DocumentText::money(inv.charges()), others);
-    addTotal(band, 20, QStringLiteral("Discount:"), DocumentText::money(inv.discountTotal), others);
+             inv.charges().formatted(), others);
+    addTotal(band, 20, QStringLiteral("Discount:"), inv.discountTotal.formatted(), others);
     if (data.business.showsVat())
-        addTotal(band, 26, QStringLiteral("VAT Total:"), DocumentText::money(inv.vatTotal), others);
+        addTotal(band, 26, QStringLiteral("VAT Total:"), inv.vatTotal.formatted(), others);
     const QRectF totalBox(115, 33, 75, 15);
     band.add(ReportElement::frame(totalBox, 0.5));
     band.add(
@@ -171,7 +169,7 @@ ReportBand InvoiceDocument::footer(const DocumentData &data) const
     band.add(
         ReportElement::label(QRectF(118, 41, 35, 6), QStringLiteral("TOTAL:"), typeface(11, true))
             .withColor(emphasis));
-    band.add(ReportElement::label(QRectF(150, 37, 38, 8), DocumentText::money(inv.grandTotal()),
+    band.add(ReportElement::label(QRectF(150, 37, 38, 8), inv.grandTotal().formatted(),
                                   typeface(12, true), Qt::AlignRight | Qt::AlignVCenter)
                  .withColor(emphasis));
     return band;

@@ -30,7 +30,7 @@ bool withCreditVat(DataModule *data, SessionState *session, InvoiceRecord *invoi
         invoice->vatTotal = Money();
         return true;
     }
-    const auto rate = InvoiceRules::vatRate(store.text(QStringLiteral("VATRate")));
+    const auto rate = InvoiceRules::vatRate(store.read().vatRate);
     if (!rate)
         return false;
     invoice->vatTotal = InvoiceRules::recomputedVat(*invoice, true, *rate);
@@ -70,7 +70,7 @@ Outcome CreditNotes::checkPartPayment(const InvoiceRecord &stored, const CreditI
 {
     Money part;
     if (input.partlyPaid) {
-        const std::optional<Money> read = LatePayments::readAmount(input.amount);
+        const std::optional<Money> read = MoneyText::readGrouped(input.amount);
         if (!read)
             return Outcome::failure(CreditNoteText::CreateFailed);
         part = *read;

@@ -1,36 +1,19 @@
 #include "invoicing/documentbuilder.h"
 
+#include "customers/customerstore.h"
 #include "data/datamodule.h"
 #include "data/table.h"
 #include "documents/creditnotedocument.h"
 #include "documents/documentfiles.h"
 #include "invoicing/invoicecursor.h"
 #include "invoicing/invoicerules.h"
+#include "records/businesssettings.h"
+#include "records/customerrecord.h"
+#include "settings/settingsstore.h"
 
 DocumentBuilder::DocumentBuilder(DataModule *data, const QString &startDirectory)
     : cm(data), startDir(startDirectory)
 {}
-
-namespace {
-
-CustomerDetails customerOf(const NamedQuery &q)
-{
-    auto text = [&q](const char *name) {
-        return q.field(QString::fromLatin1(name)).toString();
-    };
-    CustomerDetails c;
-    c.businessName = text("businessname");
-    c.reference = text("reference");
-    c.firstName = text("firstname");
-    c.surname = text("surname");
-    c.address1 = text("address1");
-    c.address2 = text("address2");
-    c.address3 = text("address3");
-    c.postCode = text("postcode");
-    return c;
-}
-
-} // namespace
 
 Outcome DocumentBuilder::gather(const InvoiceRecord &invoice, bool lateLines,
                                 DocumentData *out) const
@@ -38,19 +21,12 @@ Outcome DocumentBuilder::gather(const InvoiceRecord &invoice, bool lateLines,
     Table *settings = cm->settings();
     if (!settings->isOpen() && !settings->open())
         return Outcome::failure(settings->lastError());
-    out->business = businessDetails(*settings);
+    out->business = businessDetails(SettingsStore(settings).read());
     out->invoice = invoice;
-
-    NamedQuery *details = cm->invoiceDetails();
-    details->close();
-    details->setParam(QStringLiteral("jk"), invoice.number);
-    if (!details->open())
-        return Outcome::failure(details->lastError());
-    // Numbers need not be unique: take this invoice's row.
-    if (!details->locate(QStringLiteral("InvID"), invoice.id))
-        details->first();
-    out->customer = details->isEmpty() ? CustomerDetails() : customerOf(*details);
-    details->close();
+    // The invoice's own customer, by its key; a customer no longer on file
+    // prints blank.
+    const std::optional<CustomerRecord> customer = CustomerStore(*cm).read(invoice.customer);
+    out->customer = customer ? customerDetails(*customer) : CustomerDetails();
 
     NamedQuery *events = lateLines ? cm->lateInvoiceEvents() : cm->invoiceEvents();
     events->close();
@@ -94,8 +70,7 @@ Outcome DocumentBuilder::writeLatePaymentInvoice(qint64 invoiceId, bool vatAppli
     InvoiceRecord invoice = cursor.record();
     Money vat;
     if (vatApplies) {
-        const auto rate =
-            InvoiceRules::vatRate(settings->field(QStringLiteral("VATRate")).toString());
+        const auto rate = InvoiceRules::vatRate(SettingsStore(settings).read().vatRate);
         if (!rate)
             return Outcome::failure(QStringLiteral("The VAT rate is not a number."));
         vat = InvoiceRules::recomputedVat(invoice, true, *rate);
@@ -124,26 +99,34 @@ Outcome DocumentBuilder::writeCreditNote(const InvoiceRecord &invoice) const
     return DocumentFiles::write(CreditNoteDocument().layout(data), path);
 }
 
-BusinessDetails DocumentBuilder::businessDetails(const Table &settings)
+BusinessDetails DocumentBuilder::businessDetails(const BusinessSettings &settings)
 {
     BusinessDetails b;
-    if (!settings.isOpen() || settings.isEmpty())
-        return b;
-    auto text = [&settings](const char *name) {
-        return settings.field(QString::fromLatin1(name)).toString();
-    };
-    b.companyName = text("CompanyName");
-    b.companyNumber = text("CompanyNumber");
-    b.vatRegNumber = text("VATregNumber");
-    b.address1 = text("Address1");
-    b.address2 = text("Address2");
-    b.address3 = text("Address3");
-    b.postCode = text("PostCode");
-    b.payeeName = text("PayeeName");
-    b.termsShort = text("TermsandCondShort");
-    b.termsLong = text("TermsandConditions");
-    const QByteArray picture = settings.field(QStringLiteral("Logo")).toByteArray();
-    if (!picture.isEmpty())
-        b.logo = QImage::fromData(picture);
+    b.companyName = settings.companyName;
+    b.companyNumber = settings.companyNumber;
+    b.vatRegNumber = settings.vatRegNumber;
+    b.address1 = settings.address1;
+    b.address2 = settings.address2;
+    b.address3 = settings.address3;
+    b.postCode = settings.postCode;
+    b.payeeName = settings.payeeName;
+    b.termsShort = settings.termsAndCondShort;
+    b.termsLong = settings.termsAndConditions;
+    if (!settings.logo.isEmpty())
+        b.logo = QImage::fromData(settings.logo);
     return b;
+}
+
+CustomerDetails DocumentBuilder::customerDetails(const CustomerRecord &customer)
+{
+    CustomerDetails c;
+    c.businessName = customer.businessName;
+    c.reference = customer.reference;
+    c.firstName = customer.firstName;
+    c.surname = customer.surname;
+    c.address1 = customer.address1;
+    c.address2 = customer.address2;
+    c.address3 = customer.address3;
+    c.postCode = customer.postcode;
+    return c;
 }

@@ -5,11 +5,13 @@
 #include "documents/invoicedocument.h"
 
 class DataModule;
-class Table;
+struct BusinessSettings;
+struct CustomerRecord;
 
-// Builds the stored documents of an invoice from the data module: the invoice
-// with its customer (QueryInvoice3), its event lines (QueryInvoice4, or
-// QueryInvoice6 for the late-payment invoice) and the settings record.
+// Builds the stored documents of an invoice from the data module: the invoice,
+// its customer read by key from the customer store, its event lines
+// (QueryInvoice4, or QueryInvoice6 for the late-payment invoice) and the
+// settings record from the settings store.
 class DocumentBuilder
 {
 public:
@@ -28,8 +30,9 @@ public:
     Outcome writeLatePaymentInvoice(qint64 invoiceId, bool vatApplies) const;
     Outcome writeCreditNote(const InvoiceRecord &invoice) const;
 
-    // What the documents print of the settings table's current record.
-    static BusinessDetails businessDetails(const Table &settings);
+    // What the documents print of the settings record and of a customer.
+    static BusinessDetails businessDetails(const BusinessSettings &settings);
+    static CustomerDetails customerDetails(const CustomerRecord &customer);
 
 private:
     DataModule *cm;

@@ -1,6 +1,7 @@
 #include "invoicing/emailopening.h"
 
 #include "common/inifile.h"
+#include "customers/customerstore.h"
 #include "data/datamodule.h"
 #include "documents/documentfiles.h"
 #include "invoicing/invoicecursor.h"
@@ -83,17 +84,16 @@ Outcome prepare(DataModule *data, DocumentViewing::Document document,
     setup.invoiceId = InvoiceCursor::currentId(*invoices);
     setup.attachment = QFileInfo(path).absoluteFilePath();
 
-    Table *customers = data->customers();
-    const QVariant customer = invoices->field(QStringLiteral("InvCustomerUnique"));
-    if (customer.isNull() || !customers->isOpen() ||
-        !customers->locate(QStringLiteral("BusinessUnique"), customer))
+    // The invoice's customer by its key: the customer page stays where it is.
+    const std::optional<CustomerRecord> customer = CustomerStore(*data).read(
+        invoices->field(QStringLiteral("InvCustomerUnique")).toLongLong());
+    if (!customer)
         return Outcome::failure(customerNotFoundMessage());
-    const QString email = customers->field(QStringLiteral("Email")).toString();
-    if (email.trimmed().isEmpty())
+    if (customer->email.trimmed().isEmpty())
         return Outcome::failure(customerEmailMissingMessage());
 
-    setup.recipients << email;
-    setup.recipients << extraAddresses(data, customer.toLongLong());
+    setup.recipients << customer->email;
+    setup.recipients << extraAddresses(data, customer->key);
 
     const MailTexts::Choice choice =
         MailTexts::forSwitches(switches, document == DocumentViewing::Document::CreditNote);
@@ -118,11 +118,12 @@ Outcome prepare(DataModule *data, DocumentViewing::Document document,
 void fillFromSettings(const SettingsStore &settings, const QString &startDirectory,
                       MailSendRequest *request)
 {
-    request->server.host = settings.text(QStringLiteral("Host")).trimmed();
-    request->server.user = settings.text(QStringLiteral("UserID")).trimmed();
-    request->server.port = settings.value(QStringLiteral("PortNumber")).toInt();
-    request->fromAddress = settings.text(QStringLiteral("FromAddress")).trimmed();
-    request->replyTo = settings.text(QStringLiteral("ReplyTo")).trimmed();
+    const BusinessSettings stored = settings.read();
+    request->server.host = stored.host.trimmed();
+    request->server.user = stored.userId.trimmed();
+    request->server.port = stored.portNumber;
+    request->fromAddress = stored.fromAddress.trimmed();
+    request->replyTo = stored.replyTo.trimmed();
 
     IniFile ini;
     if (ini.load(QDir(startDirectory).filePath(QStringLiteral("mail.ini")))) {

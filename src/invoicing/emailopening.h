@@ -39,8 +39,9 @@ QString optionsOkHint();
 QString updateFailedMessage(); // "... [IM314]"
 
 // For the invoices table's current record and the chosen document: checks
-// the document file, makes the invoice's customer current, gathers the
-// recipients and reads the message text of the list's filter. The failure's
+// the document file, reads the invoice's customer by its key (the customer
+// page is left where it is), gathers the recipients and reads the message
+// text of the list's filter. The failure's
 // message is the one to show (error, OK).
 Outcome prepare(DataModule *data, DocumentViewing::Document document,
                 const std::array<bool, 8> &switches, const QString &startDirectory, Setup *out);

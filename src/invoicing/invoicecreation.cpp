@@ -8,6 +8,7 @@
 #include "invoicing/invoicenumbering.h"
 #include "invoicing/invoicerules.h"
 #include "invoicing/invoicestore.h"
+#include "settings/settingsstore.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -24,10 +25,9 @@ Table *openSettings(DataModule &data)
     return settings;
 }
 
-QString settingsText(DataModule &data, const char *field)
+BusinessSettings settingsOf(DataModule &data)
 {
-    Table *settings = openSettings(data);
-    return settings->isEmpty() ? QString() : settings->field(QString::fromLatin1(field)).toString();
+    return SettingsStore(openSettings(data)).read();
 }
 
 Money moneyAt(const NamedQuery &q, int row, const char *column)
@@ -72,7 +72,7 @@ Outcome gather(DataModule &data, const QString &barcode, bool vatApplies, EventG
     }
     double rate = 0;
     if (vatApplies) {
-        const auto read = InvoiceRules::vatRate(settingsText(data, "VATRate"));
+        const auto read = InvoiceRules::vatRate(settingsOf(data).vatRate);
         if (!read) {
             q->close();
             return Outcome::failure(PrepareFailed);
@@ -91,16 +91,12 @@ Outcome gather(DataModule &data, const QString &barcode, bool vatApplies, EventG
 
 int paymentTerm(DataModule &data)
 {
-    return settingsText(data, "InvoiceTerms").toInt();
+    return settingsOf(data).invoiceTerms;
 }
 
 QString proposedNumber(DataModule &data)
 {
-    Table *settings = openSettings(data);
-    const qint64 counter = settings->isEmpty()
-                               ? 0
-                               : settings->field(QStringLiteral("InvoiceNumberSaved")).toLongLong();
-    return InvoiceNumbering::proposedNumber(counter);
+    return InvoiceNumbering::proposedNumber(settingsOf(data).invoiceNumberSaved);
 }
 
 Faults inputFaults(const Input &input)

@@ -72,10 +72,7 @@ Outcome InvoiceEditor::vatRate(bool *vat, double *rate) const
     *rate = 0;
     if (!*vat)
         return Outcome::success();
-    Table *settings = cm->settings();
-    if (!settings->isOpen())
-        settings->open();
-    const QString text = settings->field(QStringLiteral("VATRate")).toString();
+    const QString text = SettingsStore(cm->settings()).read().vatRate;
     const auto read = InvoiceRules::vatRate(text);
     if (!read)
         return Outcome::failure(unreadableRateMessage(text));

@@ -5,6 +5,7 @@
 #include "invoicing/documentbuilder.h"
 #include "invoicing/invoicenumbering.h"
 #include "report/reportpreview.h"
+#include "settings/settingsstore.h"
 #include "ui/prompt.h"
 #include "ui_invoicesettingsdialog.h"
 
@@ -120,10 +121,8 @@ void InvoiceSettingsDialog::btnclearClick()
 
 void InvoiceSettingsDialog::btnprinttermsClick()
 {
-    Table *settings = cm->settings();
-    if (!settings->isOpen())
-        settings->open();
-    BusinessDetails business = DocumentBuilder::businessDetails(*settings);
+    BusinessDetails business =
+        DocumentBuilder::businessDetails(SettingsStore(cm->settings()).read());
     business.termsLong = ui->dbreTermsLong->toHtml();
     ReportPreview::show(prepareReport(TermsDocument().layout(business)), this);
 }

@@ -7,6 +7,7 @@
 #include "invoicing/invoicesearchdialog.h"
 #include "invoicing/invoicestore.h"
 #include "records/invoicerecord.h"
+#include "settings/settingsstore.h"
 #include "ui/appwindows.h"
 #include "ui/prompt.h"
 #include "ui/valuelabel.h"
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -170,12 +170,7 @@ int InvoicesPage::activeFlag() const
 
 int InvoicesPage::overdueTerm() const
 {
-    QSqlQuery q(cm->database());
-    if (q.exec(QStringLiteral("SELECT \"InvoiceTerms2\" FROM \"settings\" "
-                              "ORDER BY \"SettingsUnique\" LIMIT 1")) &&
-        q.next())
-        return q.value(0).toInt();
-    return 0;
+    return SettingsStore(cm->settings()).read().invoiceTerms2;
 }
 
 // Sets every switch off but one, each with what its own switching off does

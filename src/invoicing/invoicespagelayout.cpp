@@ -1,7 +1,7 @@
 // The controls of the invoices page and where they sit.
 #include "invoicing/invoicespage.h"
 
-#include "common/money.h"
+#include "common/moneytext.h"
 #include "data/datamodule.h"
 #include "invoicing/invoicelistqueries.h"
 #include "ui/buttons.h"
@@ -37,11 +37,6 @@ QString dateText(const QVariant &value)
     if (value.typeId() == QMetaType::QDateTime)
         return QLocale::system().toString(value.toDateTime(), QLocale::ShortFormat);
     return QLocale::system().toString(value.toDate(), QLocale::ShortFormat);
-}
-
-QString moneyText(const QVariant &value)
-{
-    return value.isNull() ? QString() : Money::fromCount(value.toLongLong()).toString();
 }
 
 QString flagText(const QVariant &value)
@@ -169,8 +164,16 @@ QWidget *InvoicesPage::buildInvoicedPage()
         {QStringLiteral("Invoice Date"), QStringLiteral("InvDate"), {}, Left, dateText},
         {QStringLiteral("Due Date"), QStringLiteral("InvOverdueDate"), {}, Left, dateText},
         {QStringLiteral("Invoice #"), QStringLiteral("InvNumber"), {}, Centre, {}},
-        {QStringLiteral("Invoice Total"), QStringLiteral("InvCostTotal"), {}, Right, moneyText},
-        {QStringLiteral("Expenses"), QStringLiteral("InvExpensesTotal"), {}, Right, moneyText},
+        {QStringLiteral("Invoice Total"),
+         QStringLiteral("InvCostTotal"),
+         {},
+         Right,
+         MoneyText::cell},
+        {QStringLiteral("Expenses"),
+         QStringLiteral("InvExpensesTotal"),
+         {},
+         Right,
+         MoneyText::cell},
         {QStringLiteral(" Inv Paid "), QStringLiteral("InvPaidYN"), {}, Centre, flagText},
         {QStringLiteral("Delivered"), QStringLiteral("InvDeliveryDate"), {}, Left, dateText},
         {QStringLiteral("  Late  "), QStringLiteral("InvLatePaidYN"), {}, Centre, flagText},

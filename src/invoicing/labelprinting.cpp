@@ -1,10 +1,12 @@
 #include "invoicing/labelprinting.h"
 
+#include "customers/customerstore.h"
 #include "data/datamodule.h"
 #include "data/sessionstate.h"
 #include "data/table.h"
 #include "documents/labels/labelbackend.h"
 #include "documents/labels/labeltexts.h"
+#include "settings/settingsstore.h"
 #include "ui/prompt.h"
 
 #include <QDir>
@@ -21,10 +23,10 @@ void printCurrentInvoiceLabel(DataModule *data, LabelBackend *backend, const Ses
         Prompts::error(QStringLiteral("No Invoices to Print"));
         return;
     }
-    Table *customers = data->customers();
-    const QVariant customer = invoices->field(QStringLiteral("InvCustomerUnique"));
-    if (customer.isNull() || !customers->isOpen() ||
-        !customers->locate(QStringLiteral("BusinessUnique"), customer)) {
+    // The invoice's customer by its key: the customer page stays where it is.
+    const std::optional<CustomerRecord> customer = CustomerStore(*data).read(
+        invoices->field(QStringLiteral("InvCustomerUnique")).toLongLong());
+    if (!customer) {
         Prompts::error(QStringLiteral("Unable to locate customer details"));
         return;
     }
@@ -39,22 +41,14 @@ void printCurrentInvoiceLabel(DataModule *data, LabelBackend *backend, const Ses
                            (reason.isEmpty() ? QString() : QLatin1Char('\r') + reason));
             return;
         }
-        Table *settings = data->settings();
-        if (!settings->isOpen())
-            settings->open();
+        const BusinessSettings business = SettingsStore(data->settings()).read();
         // All seven are set, whatever fails on the way.
         int failures = 0;
-        auto s = [settings](const char *field) {
-            return settings->isEmpty() ? QString()
-                                       : settings->field(QLatin1String(field)).toString();
-        };
-        auto c = [customers](const char *field) {
-            return customers->field(QLatin1String(field)).toString();
-        };
-        const LabelTexts::Sender sender{s("CompanyName"), s("Address1"), s("Address2"),
-                                        s("Address3"), s("PostCode")};
-        const LabelTexts::Addressee addressee{c("BusinessName"), c("Address1"), c("Address2"),
-                                              c("Address3"), c("Postcode")};
+        const LabelTexts::Sender sender{business.companyName, business.address1, business.address2,
+                                        business.address3, business.postCode};
+        const LabelTexts::Addressee addressee{customer->businessName, customer->address1,
+                                              customer->address2, customer->address3,
+                                              customer->postcode};
         for (const auto &[object, text] : LabelTexts::forCustomer(sender, addressee))
             failures += backend->setObjectText(object, text) ? 0 : 1;
         if (failures > 0) {

@@ -8,7 +8,6 @@
 #include "invoicing/latechargerows.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace {
@@ -74,33 +73,6 @@ ChargeRecord ChargeRecord::fromTable(const Table &charges)
 
 namespace LatePayments {
 
-std::optional<Money> readAmount(const QString &text)
-{
-    const QLocale locale = QLocale::system();
-    const QString group = locale.groupSeparator();
-    const QString point = locale.decimalPoint();
-    QString t = text.trimmed();
-    if (!group.isEmpty() && t.contains(group)) {
-        // Grouping is accepted only in its places: one to three digits, then
-        // groups of exactly three, before the decimal point.
-        const qsizetype at = t.indexOf(point);
-        QString whole = at < 0 ? t : t.left(at);
-        const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(") +
-                                         QRegularExpression::escape(group) +
-                                         QStringLiteral("\\d{3})+$"));
-        if (!grouped.match(whole).hasMatch())
-            return std::nullopt;
-        t = whole.remove(group) + (at < 0 ? QString() : t.mid(at));
-    }
-    if (point != QStringLiteral("."))
-        t.replace(point, QStringLiteral("."));
-    bool ok = false;
-    const Money amount = Money::fromString(t, &ok);
-    if (!ok)
-        return std::nullopt;
-    return amount;
-}
-
 QString amountText(Money amount)
 {
     const qint64 pence = amount.roundedToPence().count() / 100;
@@ -119,7 +91,7 @@ int countFaults(const ChargeInput &input)
     int faults = 0;
     if (input.from > input.to)
         ++faults;
-    const std::optional<Money> fee = readAmount(input.fee);
+    const std::optional<Money> fee = MoneyText::readGrouped(input.fee);
     if (!fee || *fee < Money())
         ++faults;
     if (input.type < 0 || input.type >= PenaltyTypes::names().size())
@@ -232,7 +204,7 @@ Outcome LatePaymentStore::addCharge(const ChargeInput &input)
         return checked;
     InvoiceCursor cursor(*cm, invoice);
     const InvoiceRecord stored = cursor.record();
-    const Money fee = *LatePayments::readAmount(input.fee);
+    const Money fee = *MoneyText::readGrouped(input.fee);
 
     TransactionGuard guard(*cm);
     if (!guard.isActive())
@@ -267,7 +239,7 @@ Outcome LatePaymentStore::changeCharge(const ChargeInput &input)
     const ChargeRecord old = ChargeRecord::fromTable(charges);
     InvoiceCursor cursor(*cm, invoice);
     const InvoiceRecord stored = cursor.record();
-    const Money fee = *LatePayments::readAmount(input.fee);
+    const Money fee = *MoneyText::readGrouped(input.fee);
 
     TransactionGuard guard(*cm);
     if (!guard.isActive())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/money.h"
+#include "common/moneytext.h"
 #include "common/outcome.h"
 
 #include <QDate>
@@ -98,12 +99,9 @@ struct ChargeRecord
 };
 
 namespace LatePayments {
-// A typed amount: plain decimal text ("12.5", " 7.25 "), or the editor's own
-// grouped form ("1,234.50") with the locale's separators in their places.
-// nullopt for anything else (letters, misplaced separators, five decimals).
-std::optional<Money> readAmount(const QString &text);
 // The amount as the editor shows it: two decimals, digit grouping,
-// right-aligned in twelve characters.
+// right-aligned in twelve characters. MoneyText::readGrouped() reads it, and
+// plain decimal text, back.
 QString amountText(Money amount);
 
 // The editor's faults: From after To, a fee that is no amount or below zero,

@@ -1,11 +1,10 @@
 #include "settings/settingsstore.h"
 
+#include "common/moneytext.h"
 #include "common/textroutines.h"
 #include "data/schema.h"
 #include "data/sessionstate.h"
 #include "data/table.h"
-
-#include <QLocale>
 
 namespace {
 QVariant typed(const QString &text)
@@ -40,10 +39,22 @@ bool SettingsStore::hasRecord() const
     return t->isOpen() && !t->isEmpty();
 }
 
+BusinessSettings SettingsStore::read() const
+{
+    if (!t->isOpen())
+        t->open();
+    return BusinessSettings::fromFields([this](const QString &field) { return value(field); });
+}
+
 QVariant SettingsStore::value(const QString &field) const
 {
     if (hasRecord())
         return t->field(field);
+    return defaultValue(field);
+}
+
+QVariant SettingsStore::defaultValue(const QString &field) const
+{
     const TableDef &def = t->definition();
     const int index = def.fieldIndex(field);
     if (index < 0)
@@ -79,7 +90,8 @@ OtherBoxInput SettingsStore::otherBox() const
 {
     return {timeText(value(QStringLiteral("StartTime"))),
             timeText(value(QStringLiteral("EndTime"))),
-            costText(Money::fromCount(value(QStringLiteral("BasicCost")).toLongLong())), perHour()};
+            MoneyText::plain(Money::fromCount(value(QStringLiteral("BasicCost")).toLongLong())),
+            perHour()};
 }
 
 EmailBoxInput SettingsStore::emailBox() const
@@ -127,18 +139,6 @@ QString SettingsStore::timeText(const QVariant &time)
     return t.isValid() ? t.toString(QStringLiteral("HH:mm:ss")) : QString();
 }
 
-QString SettingsStore::costText(Money cost)
-{
-    QString s = cost.toPlainString();
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
-    }
-    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
-}
-
 QString SettingsStore::costCaption(bool perHour)
 {
     return perHour ? QStringLiteral("Cost Per Hour:") : QStringLiteral("Cost Per Session:");
@@ -153,24 +153,6 @@ std::optional<QTime> SettingsStore::readTime(const QString &text)
             return time;
     }
     return std::nullopt;
-}
-
-std::optional<Money> SettingsStore::readCost(const QString &text)
-{
-    bool ok = false;
-    Money m = Money::fromString(text, &ok);
-    if (!ok) {
-        // The desktop's own decimal separator ("12,50") reads as well.
-        const QLocale locale = QLocale::system();
-        if (locale.decimalPoint() != QLatin1String(".")) {
-            QString t = text.trimmed();
-            t.replace(locale.decimalPoint(), QLatin1String("."));
-            m = Money::fromString(t, &ok);
-        }
-    }
-    if (!ok)
-        return std::nullopt;
-    return m;
 }
 
 std::optional<qint64> SettingsStore::readWholeNumber(const QString &text)
@@ -272,7 +254,7 @@ SaveOutcome SettingsStore::saveOther(const OtherBoxInput &in)
     const std::optional<QTime> end = readTime(in.endTime);
     if (!end)
         return SaveOutcome::refused(QStringLiteral("'%1' is not a valid time").arg(in.endTime));
-    const std::optional<Money> cost = readCost(in.cost);
+    const std::optional<Money> cost = MoneyText::readLocalDecimal(in.cost);
     if (!cost)
         return SaveOutcome::refused(QStringLiteral("'%1' is not a valid cost").arg(in.cost));
     return store({{QStringLiteral("StartTime"), *start},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/money.h"
+#include "records/businesssettings.h"
 
 #include <QByteArray>
 #include <QString>
@@ -59,6 +60,11 @@ public:
     Table *table() const { return t; }
     bool hasRecord() const;
 
+    // The record as stored now, for everything that reads the settings
+    // (documents, labels, mail, invoicing, booking); the table is opened when
+    // it is closed. With no record yet, each field reads as value() gives it.
+    BusinessSettings read() const;
+
     // A field of the record; with no record yet, the field's default (or blank).
     QVariant value(const QString &field) const;
     QString text(const QString &field) const;
@@ -88,15 +94,14 @@ public:
     // says so, per session otherwise (also with no record yet).
     QString storedCostCaption() const;
 
-    // Box texts of stored values: the long time format ("09:00:00"), and a
-    // plain decimal number without trailing zeros ("12.5", "0").
+    // Box texts of stored values: the long time format ("09:00:00"). The cost
+    // shows as MoneyText::plain() gives it ("12.5", "0") and is read by
+    // MoneyText::readLocalDecimal().
     static QString timeText(const QVariant &time);
-    static QString costText(Money cost);
     static QString costCaption(bool perHour);
 
     // Readings of typed text; nullopt when the text cannot be read.
     static std::optional<QTime> readTime(const QString &text);
-    static std::optional<Money> readCost(const QString &text);
     static std::optional<qint64> readWholeNumber(const QString &text);
     // A mail port: 1 to 65535, or 0 for the mail server's default.
     static std::optional<int> readPort(const QString &text);
@@ -109,6 +114,9 @@ public:
     static QString faultMessage(int count);
 
 private:
+    // The field's default in the table's definition; blank when it has none.
+    QVariant defaultValue(const QString &field) const;
+
     struct Assignment
     {
         QString field;

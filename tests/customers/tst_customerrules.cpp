@@ -1,3 +1,4 @@
+#include "common/moneytext.h"
 #include "customers/bookingdefaults.h"
 #include "customers/customercheck.h"
 
@@ -168,7 +169,7 @@ void TestCustomerRules::readCost()
     QFETCH(QString, text);
     QFETCH(bool, readable);
     QFETCH(qint64, cost);
-    const std::optional<Money> read = BookingDefaults::readCost(text);
+    const std::optional<Money> read = MoneyText::readDecimal(text);
     QCOMPARE(read.has_value(), readable);
     if (readable)
         QCOMPARE(read->count(), cost);
@@ -191,8 +192,8 @@ void TestCustomerRules::costText()
 {
     QFETCH(qint64, cost);
     QFETCH(QString, text);
-    QCOMPARE(BookingDefaults::costText(Money::fromCount(cost)), text);
-    QCOMPARE(BookingDefaults::readCost(text), std::optional<Money>(Money::fromCount(cost)));
+    QCOMPARE(MoneyText::plain(Money::fromCount(cost)), text);
+    QCOMPARE(MoneyText::readDecimal(text), std::optional<Money>(Money::fromCount(cost)));
 }
 
 QTEST_GUILESS_MAIN(TestCustomerRules)

@@ -200,7 +200,7 @@ void TestCustomerWindow::editingStoresTheCustomerOnly()
         QStringLiteral("ACME LTD"),
         {{"Firstname", "Mary"}, {"Surname", "Smith"}, {"Postcode", "AB1 2CD"}, {"County", "Kent"}});
     QVERIFY(db->openTables());
-    form->startEditing(CustomerStore::currentInput(*db->data()->customers()));
+    form->startEditing(*CustomerStore(*db->data()).read(key));
     QCOMPARE(form->windowTitle(), QStringLiteral("EDITING CUSTOMER DETAILS"));
     QCOMPARE(field("County")->text(), QStringLiteral("Kent"));
     field("Surname")->setText(QStringLiteral("Jones"));

@@ -1,3 +1,4 @@
+#include "common/moneytext.h"
 #include "data/checktables.h"
 #include "data/datamodule.h"
 #include "data/table.h"
@@ -32,6 +33,7 @@ private slots:
     void firstSaveCreatesTheRecordWithDefaults();
     void emptyTableFillsBoxesWithDefaults();
     void otherBoxStoresTimesCostAndCharging();
+    void readGivesTheRecordTyped();
     void unreadableOtherBoxLeavesNothingPending_data();
     void unreadableOtherBoxLeavesNothingPending();
     void readTime_data();
@@ -184,6 +186,84 @@ void TestSettingsStore::emptyTableFillsBoxesWithDefaults()
     QVERIFY(!store->vatRegistered());
 }
 
+// Everything that reads the settings reads the typed record: with no record
+// yet the defaults of a new one, then the record as stored, also when the
+// table was closed.
+void TestSettingsStore::readGivesTheRecordTyped()
+{
+    data->settings()->close();
+    const BusinessSettings none = store->read();
+    QCOMPARE(none.key, 0);
+    QCOMPARE(none.companyName, QString());
+    QCOMPARE(none.vatRate, QStringLiteral("0"));
+    QCOMPARE(none.startTime, QTime(9, 0));
+    QCOMPARE(none.endTime, QTime());
+    QCOMPARE(none.basicCost, Money());
+    QVERIFY(none.perHour);
+    QCOMPARE(none.invoiceTerms, 30);
+    QCOMPARE(none.invoiceTerms2, 7);
+    QCOMPARE(none.portNumber, 0);
+    QVERIFY(!none.vatRegistered());
+
+    QVERIFY(store
+                ->saveName({QStringLiteral("HARBOUR TUTORS"), QStringLiteral("0456"),
+                            QStringLiteral(" GB 1 "), QStringLiteral("17.5")})
+                .saved);
+    QVERIFY(store
+                ->saveAddress({QStringLiteral("1 QUAY ROAD"),
+                               QStringLiteral("OLD TOWN"),
+                               {},
+                               QStringLiteral("HANTS"),
+                               QStringLiteral("PO1 2AB")})
+                .saved);
+    QVERIFY(store
+                ->saveOther({QStringLiteral("8:30"), QStringLiteral("17:00"),
+                             QStringLiteral("12.50"), false})
+                .saved);
+    QVERIFY(
+        store
+            ->saveEmail({QStringLiteral("mail.test"), QStringLiteral("587"), QStringLiteral("me"),
+                         QStringLiteral("Office"), QStringLiteral("office@harbour.test"),
+                         QStringLiteral("accounts@harbour.test")},
+                        QStringLiteral("<in the store>"))
+            .saved);
+    QVERIFY(store->saveLogo(QByteArray("picture")).saved);
+    QSqlQuery q(data->database());
+    QVERIFY(q.exec(QStringLiteral("UPDATE settings SET InvoiceNumberSaved = 1044, "
+                                  "InvoiceTerms2 = 14, PayeeName = 'HARBOUR LTD'")));
+    data->settings()->close();
+
+    const BusinessSettings s = store->read();
+    QVERIFY(data->settings()->isOpen());
+    QCOMPARE(s.key, 1);
+    QCOMPARE(s.companyName, QStringLiteral("HARBOUR TUTORS"));
+    QCOMPARE(s.companyNumber, QStringLiteral("0456"));
+    QCOMPARE(s.vatRegNumber, QStringLiteral(" GB 1 "));
+    QVERIFY(s.vatRegistered());
+    QCOMPARE(s.vatRate, QStringLiteral("17.5"));
+    QCOMPARE(s.address1, QStringLiteral("1 QUAY ROAD"));
+    QCOMPARE(s.address2, QStringLiteral("OLD TOWN"));
+    QCOMPARE(s.address3, QString());
+    QCOMPARE(s.county, QStringLiteral("HANTS"));
+    QCOMPARE(s.postCode, QStringLiteral("PO1 2AB"));
+    QCOMPARE(s.startTime, QTime(8, 30));
+    QCOMPARE(s.endTime, QTime(17, 0));
+    QCOMPARE(s.basicCost, Money::fromCount(125000));
+    QVERIFY(!s.perHour);
+    QCOMPARE(s.host, QStringLiteral("mail.test"));
+    QCOMPARE(s.portNumber, 587);
+    QCOMPARE(s.userId, QStringLiteral("me"));
+    QCOMPARE(s.fromName, QStringLiteral("Office"));
+    QCOMPARE(s.fromAddress, QStringLiteral("office@harbour.test"));
+    QCOMPARE(s.replyTo, QStringLiteral("accounts@harbour.test"));
+    QCOMPARE(s.password, QStringLiteral("<in the store>"));
+    QCOMPARE(s.logo, QByteArray("picture"));
+    QCOMPARE(s.invoiceNumberSaved, 1044);
+    QCOMPARE(s.invoiceTerms, 30);
+    QCOMPARE(s.invoiceTerms2, 14);
+    QCOMPARE(s.payeeName, QStringLiteral("HARBOUR LTD"));
+}
+
 void TestSettingsStore::otherBoxStoresTimesCostAndCharging()
 {
     QVERIFY(store
@@ -299,8 +379,8 @@ void TestSettingsStore::costText()
 {
     QFETCH(qint64, count);
     QFETCH(QString, text);
-    QCOMPARE(SettingsStore::costText(Money::fromCount(count)), text);
-    QCOMPARE(SettingsStore::readCost(text)->count(), count);
+    QCOMPARE(MoneyText::plain(Money::fromCount(count)), text);
+    QCOMPARE(MoneyText::readLocalDecimal(text)->count(), count);
 }
 
 void TestSettingsStore::emailFaults_data()

@@ -67,23 +67,6 @@ QString unreadableTimeMessage(const QString &text)
     return QStringLiteral("'%1' is not a valid time").arg(text);
 }
 
-std::optional<Money> readAmount(const QString &text)
-{
-    const QString t = text.trimmed();
-    const qsizetype point = t.indexOf(QLatin1Char('.'));
-    const QStringView whole = point < 0 ? QStringView(t) : QStringView(t).left(point);
-    const QStringView fraction = point < 0 ? QStringView() : QStringView(t).mid(point + 1);
-    if (whole.isEmpty() && fraction.isEmpty())
-        return std::nullopt;
-    if ((!whole.isEmpty() && !isDigits(whole)) || (point >= 0 && !isDigits(fraction)))
-        return std::nullopt;
-    bool ok = false;
-    const Money amount = Money::fromString(t, &ok);
-    if (!ok)
-        return std::nullopt;
-    return amount;
-}
-
 QString amountText(Money amount)
 {
     const Money pence = amount.roundedToPence();
@@ -119,9 +102,9 @@ int countFaults(const EntryInput &input, std::optional<int> listedDates)
         ++faults;
     if (input.venue.trimmed().isEmpty())
         ++faults;
-    if (!readAmount(input.cost))
+    if (!MoneyText::readUnsignedDecimal(input.cost))
         ++faults;
-    if (!readAmount(input.expenses))
+    if (!MoneyText::readUnsignedDecimal(input.expenses))
         ++faults;
     const std::optional<QTime> start = readTime(input.start);
     const std::optional<QTime> end = readTime(input.end);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/money.h"
+#include "common/moneytext.h"
 #include "palette/colortext.h"
 
 #include <QDate>
@@ -38,10 +39,8 @@ QString timeMessage(TimeCheck check, bool startBox);
 // What a button says of a time it cannot read ("'9:5' is not a valid time").
 QString unreadableTimeMessage(const QString &text);
 
-// Reads a typed amount: plain decimal digits with an optional point ("25",
-// "12.50"). Letters, commas, signs and blanks inside make it unreadable.
-std::optional<Money> readAmount(const QString &text);
-// An amount as the boxes show it: two decimals, no grouping ("25.00").
+// The cost and expense boxes are read by MoneyText::readUnsignedDecimal();
+// an amount as the boxes show it: two decimals, no grouping ("25.00").
 QString amountText(Money amount);
 
 // Length and charge of an event from its start to its end. Per hour, every

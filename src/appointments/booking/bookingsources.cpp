@@ -2,6 +2,7 @@
 
 #include "data/datamodule.h"
 #include "data/table.h"
+#include "settings/settingsstore.h"
 
 #include <QSqlQuery>
 
@@ -47,16 +48,8 @@ std::optional<BookingDefaultsRecord> bookingDefaults(DataModule &data, qint64 cu
 
 DefaultCharge defaultCharge(DataModule &data)
 {
-    DefaultCharge charge;
-    Table &t = *data.settings();
-    if (!t.isOpen())
-        t.open();
-    if (t.isEmpty())
-        return charge;
-    charge.cost = Money::fromCount(t.fieldAt(0, QStringLiteral("BasicCost")).toLongLong());
-    const QVariant perHour = t.fieldAt(0, QStringLiteral("PerHourYN"));
-    charge.perHour = perHour.isNull() || perHour.toBool();
-    return charge;
+    const BusinessSettings settings = SettingsStore(data.settings()).read();
+    return {settings.basicCost, settings.perHour};
 }
 
 } // namespace BookingSources

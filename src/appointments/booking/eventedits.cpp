@@ -4,6 +4,7 @@
 #include "appointments/planner/barcodegenerator.h"
 #include "appointments/planner/daysource.h"
 #include "appointments/planner/eventstore.h"
+#include "common/moneytext.h"
 #include "data/datamodule.h"
 #include "data/namedquery.h"
 #include "data/transactionguard.h"
@@ -58,8 +59,8 @@ Outcome EventEditor::writeEdit(PlannerDaySource &planner, const PlannerItem &box
     // Storing the planner's part re-read the diary: the rest is written to the
     // event found again by its key, not to whatever record is current now.
     const int minutes = start.secsTo(end) / 60;
-    const Money cost = *readAmount(input.cost);
-    const Money expenses = *readAmount(input.expenses);
+    const Money cost = *MoneyText::readUnsignedDecimal(input.cost);
+    const Money expenses = *MoneyText::readUnsignedDecimal(input.expenses);
     const Outcome stored = EventStore(*cm).change(item.key, [&](EventRecord &event) {
         if (input.customerKey != before.customerKey)
             event.customerKey = input.customerKey;

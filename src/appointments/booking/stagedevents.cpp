@@ -99,7 +99,7 @@ StagingPlan plan(BookingKind kind, const BookingRules::EntryInput &input, const 
     result.lastNote = input.note;
     const QTime start = *readTime(input.start);
     const QTime end = *readTime(input.end);
-    const Charge c = charge(start, end, *readAmount(input.cost), input.perHour);
+    const Charge c = charge(start, end, *MoneyText::readUnsignedDecimal(input.cost), input.perHour);
     const bool nonInvoice = kind == BookingKind::NonInvoice;
 
     QStringList drawn;
@@ -117,7 +117,7 @@ StagingPlan plan(BookingKind kind, const BookingRules::EntryInput &input, const 
         e.color = input.color;
         e.perHour = c.perHour;
         e.cost = c.cost;
-        e.expenses = *readAmount(input.expenses);
+        e.expenses = *MoneyText::readUnsignedDecimal(input.expenses);
         e.sessionLength = c.sessionLength;
         QString note = input.note;
         switch (kind) {

@@ -3,6 +3,7 @@
 #include "documents/documentfiles.h"
 #include "invoicing/documentbuilder.h"
 #include "pdfreadback.h"
+#include "settings/settingsstore.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -339,9 +340,9 @@ void TestInvoiceDocuments::blankAddressLinesCloseUp()
     } else if (document == "terms") {
         QVERIFY(f.db.module().settings()->open());
         pdf = f.db.path() + "/terms.pdf";
-        written = DocumentFiles::write(
-            TermsDocument().layout(DocumentBuilder::businessDetails(*f.db.module().settings())),
-            pdf);
+        written = DocumentFiles::write(TermsDocument().layout(DocumentBuilder::businessDetails(
+                                           SettingsStore(f.db.module().settings()).read())),
+                                       pdf);
     } else {
         written = builder.writeInvoice(kinds.value(document), f.invoice, false);
     }

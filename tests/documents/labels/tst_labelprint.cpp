@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <stdexcept>
@@ -26,6 +27,8 @@ class TestLabelPrint : public PromptTest
 private slots:
     void printsTheSevenTexts();
     void textsAreSetInOrderAsStored();
+    void customerPageStaysWhereItWas_data();
+    void customerPageStaysWhereItWas();
     void blankAddressLinesCloseUp_data();
     void blankAddressLinesCloseUp();
     void eachFaultHasItsMessage_data();
@@ -155,6 +158,62 @@ void TestLabelPrint::textsAreSetInOrderAsStored()
                           "address2box=NEWTOWN", "address3box=SOUTHSEA", "postcodebox=PO4 9ZZ "}));
     QCOMPARE(prompt.messages(), QStringList{"Print Customer Address Label: Are you sure?"});
     QVERIFY(!QFile::exists(f.db.path() + "/label.pdf"));
+}
+
+void TestLabelPrint::customerPageStaysWhereItWas_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("shown"); // the page's current customer; empty: none
+    QTest::newRow("on the customer before") << "first"
+                                            << "AARDVARK LTD";
+    QTest::newRow("on the customer after") << "last"
+                                           << "ZEBRA LTD";
+    QTest::newRow("narrowed to another customer") << "narrowed"
+                                                  << "ZEBRA LTD";
+    QTest::newRow("not open") << "closed"
+                              << "";
+}
+
+// The label reads the invoice's customer by its key; the customer page shows
+// what the user left it on.
+void TestLabelPrint::customerPageStaysWhereItWas()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, shown);
+
+    DocumentFixture f;
+    f.db.insert("customer", {"BusinessName", "Address1"}, {"AARDVARK LTD", "1 ARK ROW"});
+    f.db.insert("customer", {"BusinessName", "Address1"}, {"ZEBRA LTD", "9 STRIPE WAY"});
+    openTables(f);
+    Table *customers = f.db.module().customers();
+    if (page == "first")
+        customers->first();
+    else if (page == "last")
+        customers->last();
+    else if (page == "narrowed")
+        QVERIFY(customers->setRange({QStringLiteral("BusinessName = 'ZEBRA LTD'"), {}, {}}));
+    else
+        customers->close();
+    const int row = customers->recNo();
+    QCOMPARE(customers->isOpen() ? customers->field("BusinessName").toString() : QString(), shown);
+    QSignalSpy moved(customers, &Table::afterScroll);
+    installLabel(f.db.path());
+    RecordingBackend backend(f.db.path() + "/label.pdf");
+    SessionState session;
+    session.startDirectory = f.db.path();
+    prompt.answer(Answer::No);
+    LabelPrinting::printCurrentInvoiceLabel(&f.db.module(), &backend, session);
+
+    QCOMPARE(prompt.messages(), QStringList{"Print Customer Address Label: Are you sure?"});
+    QCOMPARE(backend.calls.mid(3),
+             QStringList({"companynamebox=ACME WIDGETS", "address1box=5 MILL LANE",
+                          "address2box=NEWTOWN", "address3box=SOUTHSEA", "postcodebox=PO4 9ZZ"}));
+    QCOMPARE(customers->isOpen(), page != "closed");
+    if (customers->isOpen()) {
+        QCOMPARE(customers->field("BusinessName").toString(), shown);
+        QCOMPARE(customers->recNo(), row);
+    }
+    QCOMPARE(moved.count(), 0);
 }
 
 void TestLabelPrint::blankAddressLinesCloseUp_data()

@@ -1,4 +1,5 @@
 #include "../invoices/documentfixture.h"
+#include "customers/customerstore.h"
 #include "data/clock.h"
 #include "data/sessionstate.h"
 #include "invoicing/documentbuilder.h"
@@ -38,6 +39,8 @@ private slots:
     void sendReachesEveryAddressAndMarksDelivered_data();
     void sendReachesEveryAddressAndMarksDelivered();
     void marksTheInvoiceItSent();
+    void customerPageStaysWhereItWas_data();
+    void customerPageStaysWhereItWas();
     void rejectedRecipientKeepsTheWindowOpen();
     void unreadablePasswordIsLogged();
     void loadSaveAndClear();
@@ -431,6 +434,75 @@ void TestEmailDialog::marksTheInvoiceItSent()
         1);
     QCOMPARE(f.db.scalar("SELECT InvDeliveredYN FROM invoices WHERE InvNumber = '1044'").toInt(),
              0);
+}
+
+void TestEmailDialog::customerPageStaysWhereItWas_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("shown"); // the page's current customer; empty: none
+    QTest::newRow("on the customer before") << "first"
+                                            << "AARDVARK LTD";
+    QTest::newRow("on the customer after") << "last"
+                                           << "ZEBRA LTD";
+    QTest::newRow("found by a name search") << "search"
+                                            << "ZEBRA LTD";
+    QTest::newRow("narrowed to another customer") << "narrowed"
+                                                  << "AARDVARK LTD";
+    QTest::newRow("not open") << "closed"
+                              << "";
+}
+
+// Opening the e-mail window reads the invoice's customer by its key; the
+// customer page shows what the user left it on.
+void TestEmailDialog::customerPageStaysWhereItWas()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, shown);
+
+    DocumentFixture f;
+    f.db.insert("customer", {"BusinessName", "Email"}, {"AARDVARK LTD", "a@aardvark.test"});
+    f.db.insert("customer", {"BusinessName", "Email"}, {"ZEBRA LTD", "z@zebra.test"});
+    addAddresses(f);
+    writeDocuments(f);
+    Table *customers = f.db.module().customers();
+    if (page == "first")
+        customers->first();
+    else if (page == "last")
+        customers->last();
+    else if (page == "search")
+        QVERIFY(CustomerStore::locateByNamePrefix(*customers, QStringLiteral("ZE")));
+    else if (page == "narrowed")
+        QVERIFY(customers->setRange({QStringLiteral("BusinessName <> 'ACME WIDGETS'"), {}, {}}));
+    else
+        customers->close();
+    const int row = customers->recNo();
+    QCOMPARE(customers->isOpen() ? customers->field("BusinessName").toString() : QString(), shown);
+    QSignalSpy moved(customers, &Table::afterScroll);
+
+    SessionState session;
+    session.startDirectory = f.db.path();
+    session.invoiceStatusSwitches = filter(1);
+    EmailDialog dialog;
+    QStringList recipients;
+    QString shownWhileOpen;
+    prompt.handleModal([&](QDialog *d) {
+        recipients = recipientsOf(d);
+        shownWhileOpen =
+            customers->isOpen() ? customers->field("BusinessName").toString() : QString();
+        return int(QDialog::Rejected);
+    });
+    dialog.emailCurrentInvoice(&f.db.module(), session);
+
+    QVERIFY2(prompt.messages().isEmpty(), qPrintable(prompt.messages().join('|')));
+    QCOMPARE(recipients,
+             QStringList({"jane@acme.test", "bookings@acme.test", "accounts@acme.test"}));
+    QCOMPARE(shownWhileOpen, shown);
+    QCOMPARE(customers->isOpen(), page != "closed");
+    if (customers->isOpen()) {
+        QCOMPARE(customers->field("BusinessName").toString(), shown);
+        QCOMPARE(customers->recNo(), row);
+    }
+    QCOMPARE(moved.count(), 0);
 }
 
 void TestEmailDialog::rejectedRecipientKeepsTheWindowOpen()

@@ -142,7 +142,7 @@ void TestLatePayments::feeText()
     QFETCH(QString, shown);
     const QString text = LatePayments::amountText(Money::fromCount(count));
     QCOMPARE(text, shown);
-    QCOMPARE(LatePayments::readAmount(text), std::optional<Money>(Money::fromCount(count)));
+    QCOMPARE(MoneyText::readGrouped(text), std::optional<Money>(Money::fromCount(count)));
 }
 
 void TestLatePayments::eventSubjects_data()
