@@ -4,7 +4,7 @@
 // through the palette window as start-up creates it and as Load reads the
 // list. In the windows' executable, as the window needs a QApplication.
 
-#include "appointments/colours/palettedialog.h"
+#include "palette/palettedialog.h"
 #include "palette/palettefile.h"
 #include "ui/colorcombo.h"
 

@@ -6,7 +6,7 @@
 #include "appointments/booking/eventgroupdeletedialog.h"
 #include "appointments/booking/eventlinkdialog.h"
 #include "appointments/booking/eventtypedialog.h"
-#include "appointments/colours/palettedialog.h"
+#include "palette/palettedialog.h"
 #include "appointments/planner/locationchooserdialog.h"
 #include "appointments/planner/plannerpage.h"
 #include "appointments/printout/eventslistingpreview.h"

@@ -1,6 +1,6 @@
 #include "settings/settingspage.h"
 
-#include "appointments/colours/palettedialog.h"
+#include "palette/palettedialog.h"
 #include "data/datamodule.h"
 #include "data/sessionstate.h"
 #include "data/table.h"

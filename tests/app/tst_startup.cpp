@@ -11,7 +11,7 @@
 #include "appointments/booking/eventgroupdeletedialog.h"
 #include "appointments/booking/eventlinkdialog.h"
 #include "appointments/booking/eventtypedialog.h"
-#include "appointments/colours/palettedialog.h"
+#include "palette/palettedialog.h"
 #include "appointments/planner/locationchooserdialog.h"
 #include "appointments/printout/eventslistingpreview.h"
 #include "appointments/printout/printoutdialog.h"

@@ -1,6 +1,6 @@
 #include "app/mainwindow.h"
 #include "app/startupwindows.h"
-#include "appointments/colours/palettedialog.h"
+#include "palette/palettedialog.h"
 #include "data/checktables.h"
 #include "data/datamodule.h"
 #include "mainwindowfixture.h"

@@ -1,7 +1,7 @@
 #include "settingspagefixture.h"
 #include "testsupport.h"
 
-#include "appointments/colours/palettedialog.h"
+#include "palette/palettedialog.h"
 #include "common/money.h"
 #include "ui/appwindows.h"
 

@@ -1,4 +1,4 @@
-#include "appointments/colours/palettedialog.h"
+#include "palette/palettedialog.h"
 #include "palette/colortext.h"
 #include "palette/palettefile.h"
 #include "testsupport.h"
