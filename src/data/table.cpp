@@ -3,6 +3,7 @@
 #include "data/datalocation.h"
 #include "data/datalog.h"
 #include "data/fieldconvert.h"
+#include "data/sqlitestatement.h"
 
 #include <QScopeGuard>
 #include <QSet>
@@ -42,7 +43,7 @@ int Table::knownField(const QString &name) const
 }
 
 Table::Table(const QString &fileName, QObject *parent)
-    : QObject(parent), def(Schema::find(fileName))
+    : RecordCursor(parent), def(Schema::find(fileName))
 {
     if (!def)
         qFatal("Table: no table is defined for \"%s\"", qPrintable(fileName));
@@ -50,21 +51,10 @@ Table::Table(const QString &fileName, QObject *parent)
 
 Table::~Table() = default;
 
-QSqlDatabase Table::db() const
-{
-    return QSqlDatabase::database(connection, false);
-}
-
 void Table::setConnectionName(const QString &name)
 {
     close();
     connection = name;
-}
-
-bool Table::fail(const QString &message)
-{
-    error = message;
-    return false;
 }
 
 void Table::setState(State s)
@@ -149,7 +139,7 @@ bool Table::readRows(qint64 keepRowId, int fallbackRow, bool announce)
     if (unreadable) {
         rowIds.clear();
         setPos(-1);
-        atBof = atEof = true;
+        setBounds(true, true);
         readFailure(q);
         return false;
     }
@@ -162,59 +152,27 @@ bool Table::readRows(qint64 keepRowId, int fallbackRow, bool announce)
     if (row < 0 && !rowIds.isEmpty())
         row = std::clamp(fallbackRow, 0, int(rowIds.size()) - 1);
     setPos(rowIds.isEmpty() ? -1 : row);
-    atBof = pos <= 0;
-    atEof = rowIds.isEmpty();
+    setBounds(currentRow() <= 0, rowIds.isEmpty());
     if (!filterError.isEmpty())
         return fail(filterError);
     return true;
 }
 
-void Table::ensureRows() const
+void Table::rowsNeeded() const
 {
     if (rowsPending)
         const_cast<Table *>(this)->readRows(-1, 0, false);
 }
 
-bool Table::bof() const
+bool Table::mayMove()
 {
-    ensureRows();
-    return atBof;
-}
-
-bool Table::eof() const
-{
-    ensureRows();
-    return atEof;
-}
-
-bool Table::isEmpty() const
-{
-    ensureRows();
-    return rowIds.isEmpty();
+    return isOpen() && checkBrowse();
 }
 
 bool Table::rowsUnreadable() const
 {
-    ensureRows();
+    rowsNeeded();
     return unreadable;
-}
-
-int Table::recordCount() const
-{
-    ensureRows();
-    return int(rowIds.size());
-}
-
-int Table::recNo() const
-{
-    ensureRows();
-    return pos;
-}
-
-void Table::setPos(int row)
-{
-    pos = row;
-    cachedRowId = -1;
 }
 
 void Table::readFailure(const SqliteStatement &statement) const
@@ -287,7 +245,7 @@ void Table::close()
     unreadable = false;
     fetchStatement.reset();
     setPos(-1);
-    atBof = atEof = true;
+    setBounds(true, true);
     setState(State::Inactive);
     emit rowsReset();
 }
@@ -364,67 +322,6 @@ bool Table::clearRange()
     return setRange(SqlFilter());
 }
 
-void Table::first()
-{
-    if (!isOpen() || !checkBrowse())
-        return;
-    ensureRows();
-    setPos(rowIds.isEmpty() ? -1 : 0);
-    atBof = true;
-    atEof = rowIds.isEmpty();
-    emit afterScroll();
-}
-
-void Table::last()
-{
-    if (!isOpen() || !checkBrowse())
-        return;
-    ensureRows();
-    setPos(int(rowIds.size()) - 1);
-    atEof = true;
-    atBof = rowIds.isEmpty();
-    emit afterScroll();
-}
-
-void Table::next()
-{
-    if (!isOpen() || !checkBrowse())
-        return;
-    ensureRows();
-    if (pos + 1 < rowIds.size()) {
-        setPos(pos + 1);
-        atBof = atEof = false;
-        emit afterScroll();
-    } else {
-        atEof = true;
-    }
-}
-
-void Table::prior()
-{
-    if (!isOpen() || !checkBrowse())
-        return;
-    ensureRows();
-    if (pos > 0) {
-        setPos(pos - 1);
-        atBof = atEof = false;
-        emit afterScroll();
-    } else {
-        atBof = true;
-    }
-}
-
-bool Table::moveTo(int row)
-{
-    ensureRows();
-    if (!isOpen() || row < 0 || row >= rowIds.size() || !checkBrowse())
-        return false;
-    setPos(row);
-    atBof = atEof = false;
-    emit afterScroll();
-    return true;
-}
-
 bool Table::locate(const QString &fieldName, const QVariant &value)
 {
     const FieldDef *f = def->field(fieldName);
@@ -442,7 +339,7 @@ bool Table::locate(const QString &fieldName, const QVariant &value)
 
 bool Table::locateWhere(const SqlFilter &condition)
 {
-    ensureRows();
+    rowsNeeded();
     if (!isOpen() || rowIds.isEmpty() || !checkBrowse())
         return false;
     // The matching visible rows in no particular order (so the store can use
@@ -474,8 +371,9 @@ bool Table::locateWhere(const SqlFilter &condition)
 
 qint64 Table::currentRowId() const
 {
-    ensureRows();
-    return pos >= 0 && pos < rowIds.size() ? rowIds[pos] : -1;
+    rowsNeeded();
+    const int row = currentRow();
+    return row >= 0 && row < rowIds.size() ? rowIds[row] : -1;
 }
 
 QVariant Table::field(const QString &name) const
@@ -498,8 +396,8 @@ QVariant Table::field(const QString &name) const
 
 QVariant Table::fieldAt(int row, const QString &name) const
 {
-    ensureRows();
-    if (row == pos && st != State::Insert)
+    rowsNeeded();
+    if (row == currentRow() && st != State::Insert)
         return field(name);
     const int i = knownField(name);
     if (i < 0 || row < 0 || row >= rowIds.size())
@@ -557,8 +455,8 @@ bool Table::insert()
         return fail(QStringLiteral("Table %1 is not open.").arg(def->fileName));
     if (!checkBrowse())
         return false;
-    ensureRows();
-    rowBeforeInsert = pos;
+    rowsNeeded();
+    rowBeforeInsert = currentRow();
     buffer.fill(QVariant(), def->fields.size());
     changed.fill(false, def->fields.size());
     setState(State::Insert);
@@ -642,7 +540,7 @@ bool Table::post()
             changed[autoField] && !buffer[autoField].isNull())
             rowId = buffer[autoField].toLongLong();
     }
-    const int fallback = st == State::Insert ? qMax(rowBeforeInsert, 0) : pos;
+    const int fallback = st == State::Insert ? qMax(rowBeforeInsert, 0) : currentRow();
     lastPostedRowId = rowId;
     buffer.clear();
     changed.clear();
@@ -664,7 +562,7 @@ void Table::cancel()
     cachedRowId = -1;
     setState(State::Browse);
     if (wasInsert && rowBeforeInsert >= 0 && rowBeforeInsert < rowIds.size())
-        pos = rowBeforeInsert;
+        setPos(rowBeforeInsert);
     emit afterScroll();
 }
 
@@ -688,7 +586,7 @@ bool Table::remove()
     changed.clear();
     setState(State::Browse);
     // The row that followed takes the deleted one's place (or the new last).
-    const int row = pos;
+    const int row = currentRow();
     readRows(-1, row);
     emit afterDelete();
     emit afterScroll();
@@ -701,7 +599,7 @@ bool Table::refresh()
         return fail(QStringLiteral("Table %1 is not open.").arg(def->fileName));
     if (!checkBrowse())
         return false;
-    const bool ok = rowsPending ? readRows(-1, 0) : readRows(currentRowId(), pos);
+    const bool ok = rowsPending ? readRows(-1, 0) : readRows(currentRowId(), currentRow());
     emit afterScroll();
     return ok;
 }
