@@ -125,6 +125,9 @@ public:
     // delete, insert and cancel; rowsReset follows open, close, order, filter,
     // range, post, delete and refresh. The first read after opening, done when
     // the rows are first needed, is announced by open() itself.
+    // A table or column name as an SQL identifier.
+    static QString quotedName(const QString &identifier);
+
 signals:
     // A field of the record being edited changed through setField().
     void fieldChanged(const QString &name);
