@@ -71,8 +71,11 @@ private:
                                      const CheckerDb::StoredTable &stored);
     bool decode(const Registration &registration, TableDef *def);
     bool ensureDataDirectory();
+    // Opens the database file of the data directory, behind any links to it.
     bool openDatabase();
     void closeDatabase();
+    // Keeps where the next slice of each large table starts, for the next run.
+    void saveScanPositions();
     // Refuses a restructure that copies the table when the disk lacks the room.
     CheckerDb::Result checkRoom(const TableDef &def);
     // Gives the pages of the old copies of tables copied in this run back to

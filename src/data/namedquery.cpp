@@ -3,6 +3,7 @@
 #include "common/money.h"
 #include "data/datalog.h"
 #include "data/fieldconvert.h"
+#include "data/sqlitestatement.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -205,7 +206,7 @@ QString localSqlToSqlite(const QString &text)
     return joinPieces(pieces);
 }
 
-NamedQuery::NamedQuery(const QString &name, QObject *parent) : QObject(parent)
+NamedQuery::NamedQuery(const QString &name, QObject *parent) : RecordCursor(parent)
 {
     setObjectName(name);
 }
@@ -287,8 +288,7 @@ bool NamedQuery::prepare()
         if (!p.literal)
             p.text.replace(paramPattern(), QStringLiteral("?"));
     query = std::make_unique<SqliteStatement>();
-    if (!query->prepare(SqliteStatement::handle(QSqlDatabase::database(connection, false)),
-                        joinPieces(pieces))) {
+    if (!query->prepare(SqliteStatement::handle(db()), joinPieces(pieces))) {
         error = QStringLiteral("%1: %2").arg(objectName(), query->error());
         query.reset();
         return false;
@@ -362,9 +362,7 @@ bool NamedQuery::open()
         return false;
     }
     active = true;
-    setPos(rows.rowCount() == 0 ? -1 : 0);
-    atBof = true;
-    atEof = rows.rowCount() == 0;
+    placeAtStart();
     emit rowsReset();
     emit afterScroll();
     return true;
@@ -378,63 +376,10 @@ void NamedQuery::close()
     active = false;
     columns.clear();
     rows.clear();
-    pos = -1;
-    atBof = atEof = true;
+    setPos(-1);
+    setBounds(true, true);
     if (wasOpen)
         emit rowsReset();
-}
-
-void NamedQuery::setPos(int row)
-{
-    pos = row;
-}
-
-void NamedQuery::first()
-{
-    setPos(rows.rowCount() == 0 ? -1 : 0);
-    atBof = true;
-    atEof = rows.rowCount() == 0;
-    emit afterScroll();
-}
-
-void NamedQuery::last()
-{
-    setPos(int(rows.rowCount()) - 1);
-    atEof = true;
-    atBof = rows.rowCount() == 0;
-    emit afterScroll();
-}
-
-void NamedQuery::next()
-{
-    if (pos + 1 < rows.rowCount()) {
-        setPos(pos + 1);
-        atBof = atEof = false;
-        emit afterScroll();
-    } else {
-        atEof = true;
-    }
-}
-
-void NamedQuery::prior()
-{
-    if (pos > 0) {
-        setPos(pos - 1);
-        atBof = atEof = false;
-        emit afterScroll();
-    } else {
-        atBof = true;
-    }
-}
-
-bool NamedQuery::moveTo(int row)
-{
-    if (row < 0 || row >= rows.rowCount())
-        return false;
-    setPos(row);
-    atBof = atEof = false;
-    emit afterScroll();
-    return true;
 }
 
 bool NamedQuery::locate(const QString &column, const QVariant &value)
@@ -459,11 +404,6 @@ int NamedQuery::columnIndex(const QString &column) const
         if (columns[c].compare(column, Qt::CaseInsensitive) == 0)
             return c;
     return -1;
-}
-
-QVariant NamedQuery::field(const QString &column) const
-{
-    return fieldAt(pos, column);
 }
 
 QVariant NamedQuery::fieldAt(int row, const QString &column) const

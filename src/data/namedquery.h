@@ -1,17 +1,18 @@
 #pragma once
 
+#include "data/recordcursor.h"
 #include "data/resultcolumns.h"
 #include "data/schema.h"
-#include "data/sqlitestatement.h"
 
 #include <QHash>
-#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 
 #include <memory>
+
+class SqliteStatement;
 
 // A named query of the data module: its text, kept line by line in the store's
 // local SQL as written and turned into SQLite by localSqlToSqlite; named
@@ -21,7 +22,7 @@
 // Column names match without regard to case. A name that occurs twice in the
 // result (the customer's and the settings' "Email" in one row) keeps its first
 // column under the plain name; later ones are named "Email_1", "Email_2", ...
-class NamedQuery : public QObject
+class NamedQuery : public RecordCursor
 {
     Q_OBJECT
 public:
@@ -56,41 +57,25 @@ public:
     bool isPrepared() const { return prepared; }
     bool open(); // prepares when needed, binds, runs and reads the result
     void close();
-    bool isOpen() const { return active; }
+    // Opening reads the result again and closing drops it, each announced
+    // with rowsReset; navigation is RecordCursor's.
+    bool isOpen() const override { return active; }
 
-    void first();
-    void next();
-    void prior();
-    void last();
-    bool eof() const { return atEof; }
-    bool bof() const { return atBof; }
-    bool isEmpty() const { return rows.rowCount() == 0; }
-    int recordCount() const { return rows.rowCount(); }
-    int recNo() const { return pos; }
-    bool moveTo(int row);
     // First row (from the top) whose column equals the value, compared in the
     // column's natural type; text with case.
-    bool locate(const QString &column, const QVariant &value);
+    bool locate(const QString &column, const QVariant &value) override;
 
     // A name the open result does not have warns and reads as null.
-    QVariant field(const QString &column) const;
-    QVariant fieldAt(int row, const QString &column) const;
+    QVariant fieldAt(int row, const QString &column) const override;
     QStringList fieldNames() const { return columns; }
 
-    QString lastError() const { return error; }
-
-signals:
-    void afterScroll();
-    // The result was read again (open) or dropped (close): its rows may all
-    // have changed. Comes before the afterScroll of an open.
-    void rowsReset();
+protected:
+    int heldRows() const override { return rows.rowCount(); }
 
 private:
     int columnIndex(const QString &column) const;
     bool bindParams(QString *message);
-    void setPos(int row);
 
-    QString connection;
     QStringList lines;
     QString storeForm;
     QHash<QString, FieldType> paramTypes; // lower-case names
@@ -100,10 +85,6 @@ private:
     bool active = false;
     QStringList columns;
     ResultColumns rows;
-    int pos = -1;
-    bool atBof = true;
-    bool atEof = true;
-    QString error;
 };
 
 // Turns the local-SQL text into SQLite: table file names

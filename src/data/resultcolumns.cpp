@@ -1,6 +1,7 @@
 #include "data/resultcolumns.h"
 
 #include "data/fieldconvert.h"
+#include "data/sqlitestatement.h"
 
 #include <QDate>
 #include <QDateTime>

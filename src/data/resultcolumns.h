@@ -1,7 +1,6 @@
 #pragma once
 
 #include "data/schema.h"
-#include "data/sqlitestatement.h"
 
 #include <QHash>
 #include <QString>
@@ -10,6 +9,8 @@
 
 #include <optional>
 #include <vector>
+
+class SqliteStatement;
 
 // The rows of a query result kept column by column in compact form: integers,
 // money, flags, times, dates and timestamps as 64-bit numbers, numbers as

@@ -3,11 +3,10 @@
 #include "data/datalocation.h"
 #include "data/datalog.h"
 #include "data/fieldconvert.h"
+#include "data/sqlitestatement.h"
 
 #include <QScopeGuard>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlRecord>
 
 #include <sqlite3.h>
 
@@ -17,7 +16,7 @@ namespace {
 
 QString quoted(const QString &identifier)
 {
-    return QLatin1Char('"') + identifier + QLatin1Char('"');
+    return Table::quotedName(identifier);
 }
 
 bool isText(const FieldDef &f)
@@ -25,12 +24,12 @@ bool isText(const FieldDef &f)
     return f.type == FieldType::Alpha || f.type == FieldType::Memo;
 }
 
-// SQLite extended result codes the store reports through nativeErrorCode().
-constexpr int ConstraintCheck = 275;
-constexpr int ConstraintPrimaryKey = 1555;
-constexpr int ConstraintUnique = 2067;
-
 } // namespace
+
+QString Table::quotedName(const QString &identifier)
+{
+    return QLatin1Char('"') + identifier + QLatin1Char('"');
+}
 
 int Table::knownField(const QString &name) const
 {
@@ -42,7 +41,7 @@ int Table::knownField(const QString &name) const
 }
 
 Table::Table(const QString &fileName, QObject *parent)
-    : QObject(parent), def(Schema::find(fileName))
+    : RecordCursor(parent), def(Schema::find(fileName))
 {
     if (!def)
         qFatal("Table: no table is defined for \"%s\"", qPrintable(fileName));
@@ -50,21 +49,10 @@ Table::Table(const QString &fileName, QObject *parent)
 
 Table::~Table() = default;
 
-QSqlDatabase Table::db() const
-{
-    return QSqlDatabase::database(connection, false);
-}
-
 void Table::setConnectionName(const QString &name)
 {
     close();
     connection = name;
-}
-
-bool Table::fail(const QString &message)
-{
-    error = message;
-    return false;
 }
 
 void Table::setState(State s)
@@ -149,7 +137,7 @@ bool Table::readRows(qint64 keepRowId, int fallbackRow, bool announce)
     if (unreadable) {
         rowIds.clear();
         setPos(-1);
-        atBof = atEof = true;
+        setBounds(true, true);
         readFailure(q);
         return false;
     }
@@ -162,59 +150,27 @@ bool Table::readRows(qint64 keepRowId, int fallbackRow, bool announce)
     if (row < 0 && !rowIds.isEmpty())
         row = std::clamp(fallbackRow, 0, int(rowIds.size()) - 1);
     setPos(rowIds.isEmpty() ? -1 : row);
-    atBof = pos <= 0;
-    atEof = rowIds.isEmpty();
+    setBounds(currentRow() <= 0, rowIds.isEmpty());
     if (!filterError.isEmpty())
         return fail(filterError);
     return true;
 }
 
-void Table::ensureRows() const
+void Table::rowsNeeded() const
 {
     if (rowsPending)
         const_cast<Table *>(this)->readRows(-1, 0, false);
 }
 
-bool Table::bof() const
+bool Table::mayMove()
 {
-    ensureRows();
-    return atBof;
-}
-
-bool Table::eof() const
-{
-    ensureRows();
-    return atEof;
-}
-
-bool Table::isEmpty() const
-{
-    ensureRows();
-    return rowIds.isEmpty();
+    return isOpen() && checkBrowse();
 }
 
 bool Table::rowsUnreadable() const
 {
-    ensureRows();
+    rowsNeeded();
     return unreadable;
-}
-
-int Table::recordCount() const
-{
-    ensureRows();
-    return int(rowIds.size());
-}
-
-int Table::recNo() const
-{
-    ensureRows();
-    return pos;
-}
-
-void Table::setPos(int row)
-{
-    pos = row;
-    cachedRowId = -1;
 }
 
 void Table::readFailure(const SqliteStatement &statement) const
@@ -287,7 +243,7 @@ void Table::close()
     unreadable = false;
     fetchStatement.reset();
     setPos(-1);
-    atBof = atEof = true;
+    setBounds(true, true);
     setState(State::Inactive);
     emit rowsReset();
 }
@@ -364,67 +320,6 @@ bool Table::clearRange()
     return setRange(SqlFilter());
 }
 
-void Table::first()
-{
-    if (!isOpen() || !checkBrowse())
-        return;
-    ensureRows();
-    setPos(rowIds.isEmpty() ? -1 : 0);
-    atBof = true;
-    atEof = rowIds.isEmpty();
-    emit afterScroll();
-}
-
-void Table::last()
-{
-    if (!isOpen() || !checkBrowse())
-        return;
-    ensureRows();
-    setPos(int(rowIds.size()) - 1);
-    atEof = true;
-    atBof = rowIds.isEmpty();
-    emit afterScroll();
-}
-
-void Table::next()
-{
-    if (!isOpen() || !checkBrowse())
-        return;
-    ensureRows();
-    if (pos + 1 < rowIds.size()) {
-        setPos(pos + 1);
-        atBof = atEof = false;
-        emit afterScroll();
-    } else {
-        atEof = true;
-    }
-}
-
-void Table::prior()
-{
-    if (!isOpen() || !checkBrowse())
-        return;
-    ensureRows();
-    if (pos > 0) {
-        setPos(pos - 1);
-        atBof = atEof = false;
-        emit afterScroll();
-    } else {
-        atBof = true;
-    }
-}
-
-bool Table::moveTo(int row)
-{
-    ensureRows();
-    if (!isOpen() || row < 0 || row >= rowIds.size() || !checkBrowse())
-        return false;
-    setPos(row);
-    atBof = atEof = false;
-    emit afterScroll();
-    return true;
-}
-
 bool Table::locate(const QString &fieldName, const QVariant &value)
 {
     const FieldDef *f = def->field(fieldName);
@@ -442,7 +337,7 @@ bool Table::locate(const QString &fieldName, const QVariant &value)
 
 bool Table::locateWhere(const SqlFilter &condition)
 {
-    ensureRows();
+    rowsNeeded();
     if (!isOpen() || rowIds.isEmpty() || !checkBrowse())
         return false;
     // The matching visible rows in no particular order (so the store can use
@@ -474,8 +369,9 @@ bool Table::locateWhere(const SqlFilter &condition)
 
 qint64 Table::currentRowId() const
 {
-    ensureRows();
-    return pos >= 0 && pos < rowIds.size() ? rowIds[pos] : -1;
+    rowsNeeded();
+    const int row = currentRow();
+    return row >= 0 && row < rowIds.size() ? rowIds[row] : -1;
 }
 
 QVariant Table::field(const QString &name) const
@@ -498,8 +394,8 @@ QVariant Table::field(const QString &name) const
 
 QVariant Table::fieldAt(int row, const QString &name) const
 {
-    ensureRows();
-    if (row == pos && st != State::Insert)
+    rowsNeeded();
+    if (row == currentRow() && st != State::Insert)
         return field(name);
     const int i = knownField(name);
     if (i < 0 || row < 0 || row >= rowIds.size())
@@ -511,197 +407,4 @@ QVariant Table::fieldAt(int row, const QString &name) const
         otherRowId = rowIds[row];
     }
     return FieldConvert::fromStorage(def->fields[i], other.value(i));
-}
-
-bool Table::setField(const QString &name, const QVariant &value)
-{
-    if (st != State::Edit && st != State::Insert)
-        return fail(QStringLiteral("Table %1 is not in edit or insert mode.").arg(def->fileName));
-    const int i = knownField(name);
-    if (i < 0)
-        return fail(QStringLiteral("Field %1 not found in table %2.").arg(name, def->fileName));
-    QVariant stored;
-    QString convertError;
-    if (!FieldConvert::toStorage(def->fields[i], value, &stored, &convertError))
-        return fail(convertError);
-    buffer[i] = stored;
-    changed[i] = true;
-    emit fieldChanged(def->fields[i].name);
-    return true;
-}
-
-bool Table::setMoney(const QString &name, Money value)
-{
-    return setField(name, QVariant::fromValue(value));
-}
-
-bool Table::edit()
-{
-    if (!isOpen())
-        return fail(QStringLiteral("Table %1 is not open.").arg(def->fileName));
-    if (st == State::Edit || st == State::Insert)
-        return true;
-    if (isEmpty())
-        return insert();
-    if (!fetchRow(currentRowId(), &buffer))
-        return fail(
-            QStringLiteral("The current record of %1 no longer exists.").arg(def->fileName));
-    changed.fill(false, def->fields.size());
-    setState(State::Edit);
-    return true;
-}
-
-bool Table::insert()
-{
-    if (!isOpen())
-        return fail(QStringLiteral("Table %1 is not open.").arg(def->fileName));
-    if (!checkBrowse())
-        return false;
-    ensureRows();
-    rowBeforeInsert = pos;
-    buffer.fill(QVariant(), def->fields.size());
-    changed.fill(false, def->fields.size());
-    setState(State::Insert);
-    emit afterScroll();
-    return true;
-}
-
-QString Table::describeStoreError(const QSqlQuery &query) const
-{
-    const QSqlError e = query.lastError();
-    const int code = e.nativeErrorCode().toInt();
-    if (code == ConstraintCheck) {
-        for (int i = 0; i < def->fields.size(); ++i) {
-            const CheckDef *c = def->checkFor(i + 1);
-            if (!c || !c->minimum || buffer[i].isNull())
-                continue;
-            if (buffer[i].toLongLong() < c->minimum->toLongLong())
-                return QStringLiteral("Field value below minimum: %1 must be at least %2.")
-                    .arg(def->fields[i].name, c->minimum->toString());
-        }
-        return QStringLiteral("A value was refused by a check of table %1: %2")
-            .arg(def->fileName, e.databaseText());
-    }
-    if (code == ConstraintPrimaryKey || code == ConstraintUnique)
-        return QStringLiteral("Key violation: table %1 already has a record with this key.")
-            .arg(def->fileName);
-    return QStringLiteral("Cannot store the record in %1: %2").arg(def->fileName, e.databaseText());
-}
-
-bool Table::post()
-{
-    if (st != State::Edit && st != State::Insert)
-        return fail(QStringLiteral("Table %1 is not in edit or insert mode.").arg(def->fileName));
-    QStringList cols;
-    QVariantList values;
-    for (int i = 0; i < def->fields.size(); ++i) {
-        if (!changed[i])
-            continue;
-        // A blank field of a new record is left out, so its default applies.
-        if (st == State::Insert && buffer[i].isNull())
-            continue;
-        cols << quoted(def->fields[i].name);
-        values << buffer[i];
-    }
-
-    QSqlQuery q(db());
-    qint64 rowId = currentRowId();
-    if (st == State::Edit) {
-        if (cols.isEmpty()) {
-            lastPostedRowId = rowId;
-            setState(State::Browse);
-            return true;
-        }
-        QStringList sets;
-        for (const QString &c : cols)
-            sets << c + QStringLiteral(" = ?");
-        q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                      .arg(quoted(def->name), sets.join(QStringLiteral(", "))));
-        values << rowId;
-    } else if (cols.isEmpty()) {
-        q.prepare(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(def->name)));
-    } else {
-        q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(quoted(def->name), cols.join(QStringLiteral(", ")),
-                           QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(','))));
-    }
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        return fail(describeStoreError(q)); // the record stays in its edit state
-    if (st == State::Edit && q.numRowsAffected() == 0)
-        return fail(
-            QStringLiteral("The record being edited in %1 no longer exists.").arg(def->fileName));
-
-    if (st == State::Insert) {
-        rowId = q.lastInsertId().toLongLong();
-    } else {
-        // Changing an autoincrement key changes the rowid it stands for.
-        const int autoField = def->key ? def->key->fields.first() - 1 : -1;
-        if (autoField >= 0 && def->fields[autoField].type == FieldType::AutoInc &&
-            changed[autoField] && !buffer[autoField].isNull())
-            rowId = buffer[autoField].toLongLong();
-    }
-    const int fallback = st == State::Insert ? qMax(rowBeforeInsert, 0) : pos;
-    lastPostedRowId = rowId;
-    buffer.clear();
-    changed.clear();
-    error.clear();
-    setState(State::Browse);
-    readRows(rowId, fallback);
-    emit afterPost();
-    emit afterScroll();
-    return true;
-}
-
-void Table::cancel()
-{
-    if (st != State::Edit && st != State::Insert)
-        return;
-    const bool wasInsert = st == State::Insert;
-    buffer.clear();
-    changed.clear();
-    cachedRowId = -1;
-    setState(State::Browse);
-    if (wasInsert && rowBeforeInsert >= 0 && rowBeforeInsert < rowIds.size())
-        pos = rowBeforeInsert;
-    emit afterScroll();
-}
-
-bool Table::remove()
-{
-    if (st == State::Insert) {
-        cancel();
-        return true;
-    }
-    if (!isOpen())
-        return fail(QStringLiteral("Table %1 is not open.").arg(def->fileName));
-    if (isEmpty())
-        return fail(QStringLiteral("Cannot delete from %1: it has no records.").arg(def->fileName));
-    QSqlQuery q(db());
-    q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(def->name)));
-    q.addBindValue(currentRowId());
-    if (!q.exec())
-        return fail(QStringLiteral("Cannot delete the record from %1: %2")
-                        .arg(def->fileName, q.lastError().databaseText()));
-    buffer.clear();
-    changed.clear();
-    setState(State::Browse);
-    // The row that followed takes the deleted one's place (or the new last).
-    const int row = pos;
-    readRows(-1, row);
-    emit afterDelete();
-    emit afterScroll();
-    return true;
-}
-
-bool Table::refresh()
-{
-    if (!isOpen())
-        return fail(QStringLiteral("Table %1 is not open.").arg(def->fileName));
-    if (!checkBrowse())
-        return false;
-    const bool ok = rowsPending ? readRows(-1, 0) : readRows(currentRowId(), pos);
-    emit afterScroll();
-    return ok;
 }

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "common/money.h"
+#include "data/recordcursor.h"
 #include "data/schema.h"
-#include "data/sqlitestatement.h"
 
-#include <QObject>
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -32,6 +30,8 @@ struct SqlFilter
 };
 using FilterProvider = std::function<SqlFilter()>;
 
+class SqliteStatement;
+
 // One table of quillory.db seen as a navigable record set: an order (the key,
 // a named index, or entry order for a table without a key), an optional record
 // filter switched on and off, an optional range, a current record, and an edit
@@ -41,7 +41,7 @@ using FilterProvider = std::function<SqlFilter()>;
 // The table holds the rowids of the visible rows in order and reads the values
 // of a record only when asked for them. Opening reads no rows: they are read
 // when first needed, so a table opened and then filtered reads them once.
-class Table : public QObject
+class Table : public RecordCursor
 {
     Q_OBJECT
 public:
@@ -61,7 +61,7 @@ public:
 
     bool open();
     void close(); // an unposted edit is discarded
-    bool isOpen() const { return st != State::Inactive; }
+    bool isOpen() const override { return st != State::Inactive; }
     State state() const { return st; }
 
     // Order: an index name ("idxBusinessName"); empty for the key
@@ -83,24 +83,14 @@ public:
     bool setRange(const SqlFilter &range);
     bool clearRange();
 
-    // Navigation. In Edit or Insert state a move stores the record first; when
-    // storing fails the table stays where it is.
-    void first();
-    void next();
-    void prior();
-    void last();
-    bool bof() const;
-    bool eof() const;
-    bool isEmpty() const;
-    int recordCount() const;
-    int recNo() const; // 0-based; -1 when empty
+    // Navigation (see RecordCursor). In Edit or Insert state a move stores the
+    // record first; when storing fails the table stays where it is.
     // The last reading of the visible rows failed: the table shows none of
     // them, and lastError() says why.
     bool rowsUnreadable() const;
-    bool moveTo(int row);
     // Positions on the first visible record (in the current order) whose field
     // equals the value (text compared with case), or that meets the condition.
-    bool locate(const QString &fieldName, const QVariant &value);
+    bool locate(const QString &fieldName, const QVariant &value) override;
     bool locateWhere(const SqlFilter &condition);
     qint64 currentRowId() const;
 
@@ -110,13 +100,12 @@ public:
     // an unknown name warns and reads as null.
     // A record read stays as read until the table moves, stores or is
     // refreshed: after changing rows through another object, call refresh().
-    QVariant field(const QString &name) const;
+    QVariant field(const QString &name) const override;
     // The value of a field of any visible row, for lists showing many rows.
-    QVariant fieldAt(int row, const QString &name) const;
+    QVariant fieldAt(int row, const QString &name) const override;
     // Edit or Insert state only; false with lastError() when the table is not
     // editing, the field is unknown or the value does not fit its type.
     bool setField(const QString &name, const QVariant &value);
-    Money money(const QString &name) const { return Money::fromCount(field(name).toLongLong()); }
     bool setMoney(const QString &name, Money value);
 
     bool edit();   // on an empty table: insert
@@ -132,29 +121,31 @@ public:
     bool remove();  // deletes the current record and moves to the next one
     bool refresh(); // re-reads the rows, staying on the current record
 
-    QString lastError() const { return error; }
+    // afterScroll (see RecordCursor) follows navigation, open, refresh, post,
+    // delete, insert and cancel; rowsReset follows open, close, order, filter,
+    // range, post, delete and refresh. The first read after opening, done when
+    // the rows are first needed, is announced by open() itself.
+    // A table or column name as an SQL identifier.
+    static QString quotedName(const QString &identifier);
 
 signals:
-    // The current record changed: navigation, open, refresh, post, delete,
-    // insert, cancel.
-    void afterScroll();
     // A field of the record being edited changed through setField().
     void fieldChanged(const QString &name);
     // A record was stored or deleted through this table.
     void afterPost();
     void afterDelete();
     void stateChanged();
-    // The visible rows were read again or dropped (open, close, order, filter,
-    // range, post, delete, refresh): their number, order and values may all
-    // have changed. Comes before the afterScroll of the same change. The first
-    // read after opening, done when the rows are first needed, is announced by
-    // open() itself.
-    void rowsReset();
     // The store could not read the visible rows or a record (a damaged page,
     // say): message names the table and carries the store's own words. The
     // table then shows fewer rows or blank fields than it holds, so whoever
     // shows the table tells the user instead of showing it as empty.
     void readFailed(const QString &message);
+
+protected:
+    int heldRows() const override { return int(rowIds.size()); }
+    void rowsNeeded() const override;
+    bool mayMove() override;
+    void currentRowChanged() override { cachedRowId = -1; }
 
 private:
     // The index of a field by name; a name the table does not have is a
@@ -163,19 +154,14 @@ private:
     QString selectRowIdsSql(QVariantList *values, QString *filterError) const;
     QString orderBy() const;
     bool readRows(qint64 keepRowId, int fallbackRow, bool announce = true);
-    void ensureRows() const;
     bool fetchRow(qint64 rowId, QVector<QVariant> *values) const;
     bool checkBrowse();
-    void setPos(int row);
     void setState(State s);
-    bool fail(const QString &message);
     // Records and announces a failed read of the store.
     void readFailure(const SqliteStatement &statement) const;
     QString describeStoreError(const QSqlQuery &query) const;
-    QSqlDatabase db() const;
 
     const TableDef *def;
-    QString connection;
     State st = State::Inactive;
     QString index;
     FilterProvider provider;
@@ -184,11 +170,7 @@ private:
     // The visible rows, read when first needed after opening (hence mutable).
     mutable bool rowsPending = false;
     mutable QVector<qint64> rowIds;
-    mutable int pos = -1;
-    mutable bool atBof = true;
-    mutable bool atEof = true;
     mutable bool unreadable = false;
-    mutable QString error;
 
     mutable qint64 cachedRowId = -1;
     mutable QVector<QVariant> cached; // stored forms of the current record

@@ -1,96 +1,21 @@
 #include "ui/recordlistmodel.h"
 
-#include "data/namedquery.h"
-#include "data/table.h"
-
 #include <QItemSelectionModel>
-#include <QPointer>
 #include <QScopedValueRollback>
 
-// What the model needs of a cursor. A cursor that is destroyed before the
-// model leaves it an empty list.
-class RecordListModel::Cursor
+RecordListModel::RecordListModel(RecordCursor *source, QObject *parent)
+    : QAbstractTableModel(parent), cursor(source), selection(new QItemSelectionModel(this, this))
 {
-public:
-    virtual ~Cursor() = default;
-    virtual QObject *object() const = 0;
-    virtual int count() const = 0;
-    virtual QVariant value(int row, const QString &field) const = 0;
-    virtual int current() const = 0;
-    virtual void moveTo(int row) = 0;
-};
-
-class RecordListModel::TableCursor : public RecordListModel::Cursor
-{
-public:
-    explicit TableCursor(Table *t) : table(t) {}
-    QObject *object() const override { return table; }
-    int count() const override { return table ? table->recordCount() : 0; }
-    QVariant value(int row, const QString &field) const override
-    {
-        return table ? table->fieldAt(row, field) : QVariant();
-    }
-    int current() const override { return table ? table->recNo() : -1; }
-    void moveTo(int row) override
-    {
-        if (table)
-            table->moveTo(row);
-    }
-
-    QPointer<Table> table;
-};
-
-class RecordListModel::QueryCursor : public RecordListModel::Cursor
-{
-public:
-    explicit QueryCursor(NamedQuery *q) : query(q) {}
-    QObject *object() const override { return query; }
-    int count() const override { return query ? query->recordCount() : 0; }
-    QVariant value(int row, const QString &field) const override
-    {
-        return query ? query->fieldAt(row, field) : QVariant();
-    }
-    int current() const override { return query ? query->recNo() : -1; }
-    void moveTo(int row) override
-    {
-        if (query)
-            query->moveTo(row);
-    }
-
-    QPointer<NamedQuery> query;
-};
-
-RecordListModel::RecordListModel(Table *table, QObject *parent)
-    : QAbstractTableModel(parent), cursor(std::make_unique<TableCursor>(table)),
-      selection(new QItemSelectionModel(this, this))
-{
-    if (table) {
-        connect(table, &Table::rowsReset, this, &RecordListModel::resetRows);
-        connect(table, &Table::afterScroll, this, &RecordListModel::followCursor);
-    }
-    watch();
-}
-
-RecordListModel::RecordListModel(NamedQuery *query, QObject *parent)
-    : QAbstractTableModel(parent), cursor(std::make_unique<QueryCursor>(query)),
-      selection(new QItemSelectionModel(this, this))
-{
-    if (query) {
-        connect(query, &NamedQuery::rowsReset, this, &RecordListModel::resetRows);
-        connect(query, &NamedQuery::afterScroll, this, &RecordListModel::followCursor);
-    }
-    watch();
-}
-
-RecordListModel::~RecordListModel() = default;
-
-void RecordListModel::watch()
-{
-    if (QObject *source = cursor->object())
+    if (source) {
+        connect(source, &RecordCursor::rowsReset, this, &RecordListModel::resetRows);
+        connect(source, &RecordCursor::afterScroll, this, &RecordListModel::followCursor);
         connect(source, &QObject::destroyed, this, &RecordListModel::resetRows);
+    }
     connect(selection, &QItemSelectionModel::currentRowChanged, this, &RecordListModel::followView);
     followCursor();
 }
+
+RecordListModel::~RecordListModel() = default;
 
 void RecordListModel::setColumns(const QVector<RecordColumn> &columns)
 {
@@ -102,7 +27,7 @@ void RecordListModel::setColumns(const QVector<RecordColumn> &columns)
 
 int RecordListModel::currentRow() const
 {
-    return cursor->current();
+    return cursor ? cursor->recNo() : -1;
 }
 
 QVariant RecordListModel::value(int row, int column) const
@@ -110,12 +35,14 @@ QVariant RecordListModel::value(int row, int column) const
     if (row < 0 || column < 0 || column >= cols.size())
         return QVariant();
     const RecordColumn &c = cols[column];
-    return c.value ? c.value(row) : cursor->value(row, c.field);
+    if (c.value)
+        return c.value(row);
+    return cursor ? cursor->fieldAt(row, c.field) : QVariant();
 }
 
 int RecordListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : cursor->count();
+    return parent.isValid() || !cursor ? 0 : cursor->recordCount();
 }
 
 int RecordListModel::columnCount(const QModelIndex &parent) const
@@ -173,7 +100,7 @@ void RecordListModel::followCursor()
     if (syncing)
         return;
     const QScopedValueRollback<bool> guard(syncing, true);
-    const int row = cursor->current();
+    const int row = currentRow();
     if (row < 0 || row >= rowCount() || cols.isEmpty()) {
         selection->clear();
         return;
@@ -191,11 +118,11 @@ void RecordListModel::followView(const QModelIndex &current)
         return;
     {
         const QScopedValueRollback<bool> guard(syncing, true);
-        if (cursor->current() != current.row())
+        if (cursor && currentRow() != current.row())
             cursor->moveTo(current.row());
     }
     // A table that cannot leave its record (storing the edit failed) stays
     // where it is, and so does the view.
-    if (cursor->current() != current.row())
+    if (currentRow() != current.row())
         followCursor();
 }

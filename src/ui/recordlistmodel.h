@@ -1,16 +1,16 @@
 #pragma once
 
+#include "data/recordcursor.h"
+
 #include <QAbstractTableModel>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVector>
 
 #include <functional>
-#include <memory>
 
-class NamedQuery;
 class QItemSelectionModel;
-class Table;
 
 // One column of a record list: its header, where its values come from (a
 // field of the cursor's rows, or a function of the row), how they are aligned
@@ -31,7 +31,8 @@ struct RecordColumn
 // visible record in the cursor's order. The model keeps no copy of the rows: a
 // view asks for the cells it shows and the cursor reads them then, so a list
 // over a big table costs only the rows on screen. The model resets when the
-// cursor reads its rows again (rowsReset).
+// cursor reads its rows again (rowsReset). A cursor destroyed before the model
+// leaves it an empty list.
 //
 // The model's selection model keeps the view's current row and the cursor's
 // current record in step: moving the cursor moves the view's current row, and
@@ -44,8 +45,7 @@ public:
     // The unformatted value of a cell, in the cursor's natural type.
     static constexpr int ValueRole = Qt::UserRole;
 
-    explicit RecordListModel(Table *table, QObject *parent = nullptr);
-    explicit RecordListModel(NamedQuery *query, QObject *parent = nullptr);
+    explicit RecordListModel(RecordCursor *cursor, QObject *parent = nullptr);
     ~RecordListModel() override;
 
     void setColumns(const QVector<RecordColumn> &columns);
@@ -66,16 +66,11 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
-    class Cursor;
-    class TableCursor;
-    class QueryCursor;
-
-    void watch();
     void resetRows();
     void followCursor();
     void followView(const QModelIndex &current);
 
-    std::unique_ptr<Cursor> cursor;
+    QPointer<RecordCursor> cursor;
     QVector<RecordColumn> cols;
     QItemSelectionModel *selection;
     bool syncing = false; // one side is being moved to match the other

@@ -1,6 +1,7 @@
 // The checker's work on real database files: restructuring keeps rows,
 // indexes follow the definition, damaged files are rebuilt from readable rows.
 #include "checkfixture.h"
+#include "clockoverride.h"
 #include "data/checker.h"
 #include "data/checkerdb.h"
 #include "data/checktables.h"
@@ -61,14 +62,16 @@ QList<Report> reportsFor(const QString &table)
 class TestChecker : public QObject
 {
     Q_OBJECT
+    std::optional<ClockOverride> clock;
+
 private slots:
     void init()
     {
         reports.clear();
         answers.clear();
-        Clock::setSource([] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); });
+        clock.emplace(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
     }
-    void cleanup() { Clock::setSource(nullptr); }
+    void cleanup() { clock.reset(); }
 
     void changedTableIsBroughtToItsDefinition_data()
     {

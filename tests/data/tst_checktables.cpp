@@ -1,4 +1,5 @@
 #include "checkfixture.h"
+#include "clockoverride.h"
 #include "data/checktables.h"
 #include "data/clock.h"
 #include "data/datalocation.h"
@@ -86,14 +87,16 @@ QList<int> kindsOf(const QList<Report> &list)
 class TestCheckTables : public QObject
 {
     Q_OBJECT
+    std::optional<ClockOverride> clock;
+
 private slots:
     void init()
     {
         reports.clear();
         answer = nullptr;
-        Clock::setSource([] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); });
+        clock.emplace(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
     }
-    void cleanup() { Clock::setSource(nullptr); }
+    void cleanup() { clock.reset(); }
 
     void optionsMustStartWithAFlag_data()
     {

@@ -2,6 +2,7 @@
 // back, whichever page was hit, and a repair cut short never leaves the data
 // directory with an empty database while the damaged one exists.
 #include "checkfixture.h"
+#include "clockoverride.h"
 #include "data/checkerdb.h"
 #include "data/checkerrepair.h"
 #include "data/checktables.h"
@@ -88,14 +89,16 @@ int intactLocations(const QString &file)
 class TestRepair : public QObject
 {
     Q_OBJECT
+    std::optional<ClockOverride> clock;
+
 private slots:
     void init()
     {
         reports.clear();
         acceptRepair = true;
-        Clock::setSource([] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); });
+        clock.emplace(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
     }
-    void cleanup() { Clock::setSource(nullptr); }
+    void cleanup() { clock.reset(); }
 
     void repairKeepsEveryReadableRow_data();
     void repairKeepsEveryReadableRow();

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "data/clock.h"
 #include "data/datamodule.h"
 #include "data/sessionstate.h"
-#include "invoicedb.h"
 #include "invoicing/invoicerules.h"
 #include "invoicing/invoicestore.h"
 #include "records/invoicerecord.h"
+#include "testdatabase.h"
 
 #include <QDir>
 #include <QTest>
@@ -19,7 +18,8 @@
 // Today is 10 April 2024.
 struct EditFixture
 {
-    InvoiceDb db;
+    ClockOverride clock{QDateTime(today(), QTime(11, 0))};
+    TestDatabase db;
     SessionState session;
     InvoiceRecord invoice;
 
@@ -27,7 +27,6 @@ struct EditFixture
 
     explicit EditFixture(bool vat = true, const QString &rate = QStringLiteral("20"))
     {
-        Clock::setSource([] { return QDateTime(today(), QTime(11, 0)); });
         db.insert(
             "settings",
             {"CompanyName", "VATregNumber", "VATRate", "PayeeName", "InvoiceNumberSaved"},
@@ -37,25 +36,17 @@ struct EditFixture
         addEvent(QDateTime(QDate(2024, 2, 20), QTime(9, 30)), "PIANO LESSON ONE", 1);
         addEvent(QDateTime(QDate(2024, 2, 27), QTime(9, 30)), "PIANO LESSON TWO", 2);
 
-        invoice.date = QDate(2024, 3, 1);
-        invoice.number = QStringLiteral("1001");
-        invoice.barcode = QStringLiteral("12345678");
-        invoice.sessions = 2;
-        invoice.customer = 1;
-        invoice.costTotal = Money::fromCount(1000000);
-        invoice.expensesTotal = Money::fromCount(200000);
-        invoice.vatTotal = vat ? Money::fromCount(240000) : Money();
-        invoice.overdueDate = QDate(2024, 3, 31);
-        invoice.delivered = true;
-        invoice.deliveryDate = QDate(2024, 3, 2);
-        invoice.deliveryMethod = 0;
-        invoice.paidDate = invoice.reminderDate = invoice.finalReminderDate =
-            InvoiceRules::unsetDate();
+        invoice = TestRows::invoiceRecord(
+            TestRows::raisedInvoice("1001", QDate(2024, 3, 1), "12345678", 1, 1000000,
+                                    {{"InvNumberSessions", 2},
+                                     {"InvExpensesTotal", 200000},
+                                     {"InvVATTotal", vat ? 240000 : 0},
+                                     {"InvDeliveredYN", 1},
+                                     {"InvDeliveryDate", "2024-03-02"},
+                                     {"InvDeliveryMethodID", 0}}));
         QVERIFY(data().invoices()->open());
         QVERIFY(InvoiceStore::append(*data().invoices(), invoice));
     }
-    ~EditFixture() { Clock::setSource({}); }
-
     DataModule &data() { return db.module(); }
 
     void addEvent(const QDateTime &start, const QString &subject, int key)

@@ -1,7 +1,7 @@
 #include "data/table.h"
-#include "invoicedb.h"
 #include "invoicing/invoicesettings.h"
 #include "invoicing/invoicesettingsdialog.h"
+#include "testdatabase.h"
 #include "ui/scriptedprompt.h"
 
 #include <QApplication>
@@ -19,7 +19,7 @@ namespace {
 
 struct Window
 {
-    InvoiceDb db;
+    TestDatabase db;
     ScriptedPrompt prompt;
     InvoiceSettingsDialog form{&db.module(), db.path()};
 

@@ -1,9 +1,9 @@
 #include "data/table.h"
-#include "invoicedb.h"
 #include "invoicing/invoicenumbering.h"
 #include "invoicing/invoicerules.h"
 #include "invoicing/invoicestore.h"
 #include "records/invoicerecord.h"
+#include "testdatabase.h"
 
 #include <QtTest>
 
@@ -73,7 +73,7 @@ private slots:
 
 void TestInvoiceStore::everyFieldRoundTrips()
 {
-    InvoiceDb db;
+    TestDatabase db;
     Table &invoices = *db.module().invoices();
     QVERIFY(invoices.open());
     InvoiceRecord written = fullInvoice();
@@ -95,7 +95,7 @@ void TestInvoiceStore::everyFieldRoundTrips()
 
 void TestInvoiceStore::creationLeavesTableDefaultsAndBlankWarning()
 {
-    InvoiceDb db;
+    TestDatabase db;
     Table &invoices = *db.module().invoices();
     QVERIFY(invoices.open());
     InvoiceRecord r = createdInvoice(QStringLiteral("120"));
@@ -116,7 +116,7 @@ void TestInvoiceStore::creationLeavesTableDefaultsAndBlankWarning()
 
 void TestInvoiceStore::updateRewritesTheCurrentRecord()
 {
-    InvoiceDb db;
+    TestDatabase db;
     Table &invoices = *db.module().invoices();
     QVERIFY(invoices.open());
     InvoiceRecord first = createdInvoice(QStringLiteral("1"));
@@ -157,7 +157,7 @@ void TestInvoiceStore::counterAfterSave()
 {
     QFETCH(QString, number);
     QFETCH(int, answer);
-    InvoiceDb db;
+    TestDatabase db;
     db.exec("INSERT INTO settings (CompanyName, InvoiceNumberSaved) VALUES ('A', 120)");
     Table &settings = *db.module().settings();
     QVERIFY(settings.open());
@@ -189,7 +189,7 @@ void TestInvoiceStore::counterAfterSave()
 
 void TestInvoiceStore::numbersSortAsText()
 {
-    InvoiceDb db;
+    TestDatabase db;
     Table &invoices = *db.module().invoices();
     QVERIFY(invoices.open());
     for (const char *n : {"100", "99", "1000", "101"}) {

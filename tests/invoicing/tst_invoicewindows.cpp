@@ -1,4 +1,5 @@
 #include "accessibilityrecorder.h"
+#include "invoicewindows.h"
 #include "invoicing/createinvoicedialog.h"
 #include "invoicing/invoicecreation.h"
 #include "invoicing/invoicedeletedialog.h"
@@ -19,71 +20,6 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
-
-#include <functional>
-
-Q_DECLARE_METATYPE(Answer)
-
-namespace {
-
-// The two windows on the raising test database, with the scripted prompt.
-struct Windows
-{
-    RaisingData d;
-    ScriptedPrompt prompt;
-    CreateInvoiceDialog create{d.data.get(), &d.session};
-    InvoiceDeleteDialog remove{d.data.get()};
-
-    Windows() { Prompts::install(&prompt); }
-    ~Windows() { Prompts::install(nullptr); }
-
-    template <class T> T *in(QWidget *window, const char *name)
-    {
-        T *found = window->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
-    template <class T> T *field(const char *name) { return in<T>(&create, name); }
-    void press(QWidget *window, const char *name)
-    {
-        QTest::mouseClick(in<QPushButton>(window, name), Qt::LeftButton);
-    }
-    // Shows the window modally through the prompt and runs the steps while it
-    // is open; the window's result.
-    int run(QDialog *window, const std::function<void()> &steps)
-    {
-        prompt.handleModal([steps](QDialog *dialog) {
-            dialog->show();
-            steps();
-            dialog->hide();
-            return dialog->result();
-        });
-        return Prompts::showModal(window);
-    }
-    // Prepares the creation window for the group and runs the steps in it.
-    int raise(const std::function<void()> &steps,
-              const QString &barcode = QStringLiteral("11111111"))
-    {
-        if (!create.prepare(barcode))
-            qFatal("the creation window could not be prepared");
-        return run(&create, steps);
-    }
-    // Stores invoice 120 of the group without the window.
-    void storeInvoice()
-    {
-        InvoiceCreation::EventGroup group;
-        QVERIFY(InvoiceCreation::gather(*d.data, "11111111", false, &group));
-        InvoiceCreation::Input in;
-        in.number = "120";
-        in.invoiceDate = in.overdueDate = QDate(2024, 9, 2);
-        QVERIFY(InvoiceCreation::store(*d.data, group, in, [](const QString &) {
-                    return true;
-                }).stored);
-    }
-};
-
-} // namespace
 
 class TestInvoiceWindows : public QObject
 {
@@ -112,13 +48,6 @@ private slots:
     void numberNamingAnotherInvoicesFile();
     void cancelStoresNothing_data();
     void cancelStoresNothing();
-
-    void deleteWindowNamesAndRememberedChoice();
-    void noInvoicesToDelete();
-    void deleteBothWays_data();
-    void deleteBothWays();
-    void deleteChangesNothing_data();
-    void deleteChangesNothing();
 };
 
 void TestInvoiceWindows::creationWindowNamesAndDefaults()
@@ -607,135 +536,6 @@ void TestInvoiceWindows::cancelStoresNothing()
     QVERIFY(!w.d.data->eventGroup()->isOpen());
     QVERIFY(!w.field<QCheckBox>("cbDelInvoice")->isChecked());
     QCOMPARE(w.field<QComboBox>("eventInvPaid")->currentIndex(), 0);
-}
-
-void TestInvoiceWindows::deleteWindowNamesAndRememberedChoice()
-{
-    Windows w;
-    w.storeInvoice();
-    QCOMPARE(w.remove.objectName(), QStringLiteral("TFormDeleteInvoice"));
-    QCOMPARE(w.remove.windowTitle(), QStringLiteral("INVOICE DELETE"));
-    QCOMPARE(w.in<QLabel>(&w.remove, "lblDeleteText")->text(),
-             QStringLiteral("Select the option below to \r\nchoose between removing\r\nall of the "
-                            "associated events \r\nor just deleting the invoice"));
-    QCOMPARE(w.in<QLabel>(&w.remove, "lblWarning")->text(),
-             QStringLiteral("NOTE: DELETING EVENTS OR\r\nAN INVOICE IS PERMANENT"));
-    QVERIFY(w.in<QPushButton>(&w.remove, "btnCancel")->isDefault());
-    QRadioButton *all = w.in<QRadioButton>(&w.remove, "rbDeleteAll");
-    QRadioButton *just = w.in<QRadioButton>(&w.remove, "rbJustInvoice");
-    QCOMPARE(all->text(), QStringLiteral("DELETE ALL EVENTS AS WELL"));
-    QCOMPARE(just->text(), QStringLiteral("JUST DELETE THE INVOICE"));
-    QVERIFY(all->isChecked());
-    QVERIFY(w.remove.prepare());
-    w.run(&w.remove, [&] {
-        QTest::mouseClick(just, Qt::LeftButton);
-        w.press(&w.remove, "btnCancel");
-    });
-    QVERIFY(w.remove.prepare());
-    w.run(&w.remove, [&] { QVERIFY(just->isChecked()); });
-    QCOMPARE(w.d.db.count("invoices"), 1);
-    QCOMPARE(w.prompt.messages(), QStringList());
-}
-
-void TestInvoiceWindows::noInvoicesToDelete()
-{
-    Windows w;
-    QVERIFY(!w.remove.prepare());
-    QCOMPARE(w.prompt.messages(), QStringList{"No Invoices to Delete"});
-    QCOMPARE(w.prompt.messageCalls().first().request.kind, MessageKind::Error);
-}
-
-void TestInvoiceWindows::deleteBothWays_data()
-{
-    QTest::addColumn<bool>("returning");
-    QTest::newRow("delete all events as well") << false;
-    QTest::newRow("just delete the invoice") << true;
-}
-
-void TestInvoiceWindows::deleteBothWays()
-{
-    QFETCH(bool, returning);
-    Windows w;
-    w.storeInvoice();
-    // A penalty entry of the late-payment process joins the group, invoiced.
-    w.d.addEvent("K4", "11111111", "2024-09-01 09:00", 150000, 0, true);
-    QSignalSpy deleted(&w.remove, &InvoiceDeleteDialog::invoiceDeleted);
-    QVERIFY(w.remove.prepare());
-    w.prompt.answer(Answer::Yes);
-    const int result = w.run(&w.remove, [&] {
-        if (returning)
-            QTest::mouseClick(w.in<QRadioButton>(&w.remove, "rbJustInvoice"), Qt::LeftButton);
-        w.press(&w.remove, "btnDelete");
-    });
-    QCOMPARE(result, int(QDialog::Accepted));
-    QCOMPARE(w.prompt.messages(), QStringList{"DELETE INVOICE: Are You Sure?"});
-    QCOMPARE(w.prompt.messageCalls().first().request.kind, MessageKind::Confirmation);
-    QCOMPARE(w.prompt.messageCalls().first().request.buttons, MessageButtons::YesNo);
-    QCOMPARE(deleted.size(), 1);
-    QCOMPARE(deleted.first().first().toBool(), returning);
-    QCOMPARE(w.d.db.count("invoices"), 0);
-    QVERIFY(w.d.data->invoices()->isEmpty());
-    QCOMPARE(w.d.db.count("plandb", "PLANNERKEY = 'K9'"), 1);
-    if (!returning) {
-        // Future events and the penalty entry go too.
-        QCOMPARE(w.d.db.count("plandb"), 1);
-        return;
-    }
-    QCOMPARE(w.d.uninvoiced(), 4);
-    QCOMPARE(w.d.eventNumbers(), QStringList({"120", "120", "120"}));
-    NamedQuery *offered = w.d.data->uninvoicedEvents();
-    QVERIFY(offered->open());
-    QVERIFY(offered->locate("invoicebarcode", "11111111"));
-
-    // Raised again, the group goes under the next number.
-    w.prompt.clear();
-    w.raise([&] {
-        QCOMPARE(w.field<QLineEdit>("eventinvnumber")->text(), QStringLiteral("121"));
-        QCOMPARE(w.field<QLabel>("lbleventstotal")->text(), QStringLiteral("4"));
-        w.press(&w.create, "btnCreateInvoice");
-    });
-    QCOMPARE(w.prompt.messages(), QStringList());
-    QCOMPARE(w.d.db.count("plandb", "INVOICEnumber = '121' AND INVOICERAISED = 1"), 4);
-    QCOMPARE(w.d.db.count("invoices", "InvNumber = '121' AND InvNumberSessions = 4"), 1);
-}
-
-void TestInvoiceWindows::deleteChangesNothing_data()
-{
-    QTest::addColumn<QString>("fault");
-    QTest::addColumn<Answer>("answer");
-    QTest::addColumn<QStringList>("messages");
-    const QString question = "DELETE INVOICE: Are You Sure?";
-    QTest::newRow("answered No") << QString() << Answer::No << QStringList{question};
-    QTest::newRow("customer deleted")
-        << "DELETE FROM customer" << Answer::Yes
-        << QStringList{question, "An error occurred while\rdeleting the events"};
-    QTest::newRow("an event refused")
-        << "CREATE TRIGGER refuse BEFORE DELETE ON plandb WHEN OLD.PLANNERKEY = 'K1' "
-           "BEGIN SELECT RAISE(ABORT, 'refused'); END"
-        << Answer::Yes
-        << QStringList{question, "Error while deleting EVENTS\rNothing has been deleted."};
-}
-
-void TestInvoiceWindows::deleteChangesNothing()
-{
-    QFETCH(QString, fault);
-    QFETCH(Answer, answer);
-    QFETCH(QStringList, messages);
-    Windows w;
-    w.storeInvoice();
-    if (!fault.isEmpty())
-        QVERIFY(w.d.db.exec(fault));
-    QSignalSpy deleted(&w.remove, &InvoiceDeleteDialog::invoiceDeleted);
-    QVERIFY(w.remove.prepare());
-    w.prompt.answer(answer);
-    const int result = w.run(&w.remove, [&] { w.press(&w.remove, "btnDelete"); });
-    QCOMPARE(result, int(QDialog::Rejected));
-    QCOMPARE(w.prompt.messages(), messages);
-    QCOMPARE(deleted.size(), 0);
-    QCOMPARE(w.d.db.count("invoices"), 1);
-    QCOMPARE(w.d.db.count("plandb"), 4);
-    QCOMPARE(w.d.uninvoiced(), 0);
-    QCOMPARE(w.d.data->invoices()->recordCount(), 1);
 }
 
 QTEST_MAIN(TestInvoiceWindows)

@@ -1,16 +1,22 @@
 #include "testdatabase.h"
 
 #include "data/checktables.h"
+#include "data/fieldconvert.h"
+#include "data/schema.h"
 #include "projectwarnings.h"
+#include "records/invoicerecord.h"
 
 #include <QAtomicInt>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcTestDatabase, "quillory.testdatabase")
 
 // The table check runs once per test process; every test database starts
 // from a copy of its result.
@@ -62,6 +68,7 @@ TestDatabase::TestDatabase(Layout l, const QString &sideConnection) : layout(l)
 
 TestDatabase::~TestDatabase()
 {
+    data.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(side, false);
         db.close();
@@ -84,11 +91,25 @@ QSqlDatabase TestDatabase::sideDatabase() const
     return QSqlDatabase::database(side);
 }
 
+DataModule &TestDatabase::module()
+{
+    if (!data)
+        data = std::make_unique<DataModule>(dataDirectory());
+    return *data;
+}
+
+bool TestDatabase::failed(const QString &message)
+{
+    error = message;
+    qCWarning(lcTestDatabase, "Test SQL failed: %s", qPrintable(message));
+    return false;
+}
+
 bool TestDatabase::exec(const QString &sql, const QVariantList &values)
 {
     error.clear();
     run(side, sql, values, &error);
-    return error.isEmpty();
+    return error.isEmpty() || failed(error);
 }
 
 QVariant TestDatabase::scalar(const QString &sql, const QVariantList &values)
@@ -141,7 +162,11 @@ qint64 TestDatabase::insert(const QString &table, const QStringList &columns,
                        QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')));
     error.clear();
     QSqlQuery q = run(side, sql, values, &error);
-    return error.isEmpty() ? q.lastInsertId().toLongLong() : -1;
+    if (!error.isEmpty()) {
+        failed(error);
+        return -1;
+    }
+    return q.lastInsertId().toLongLong();
 }
 
 namespace TestRows {
@@ -195,6 +220,20 @@ QVariantMap raisedInvoice(const QString &number, const QDate &date, const QStrin
     for (auto it = overrides.cbegin(); it != overrides.cend(); ++it)
         row.insert(it.key(), it.value());
     return row;
+}
+
+InvoiceRecord invoiceRecord(const QVariantMap &row)
+{
+    const TableDef *invoices = Schema::find(QStringLiteral("invoices"));
+    QVariantMap stored;
+    for (auto it = row.cbegin(); it != row.cend(); ++it) {
+        if (!invoices->field(it.key()))
+            qFatal("the invoices table has no field %s", qPrintable(it.key()));
+        stored.insert(it.key().toLower(), it.value());
+    }
+    return InvoiceRecord::fromFields([&](const QString &name) {
+        return FieldConvert::fromStorage(*invoices->field(name), stored.value(name.toLower()));
+    });
 }
 
 } // namespace TestRows

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "data/clock.h"
+#include "clockoverride.h"
+#include "data/datamodule.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -12,13 +13,19 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <memory>
+
+struct InvoiceRecord;
+
 // A real quillory.db for one test: a copy, in a temporary folder of its own, of
 // the ten empty tables the table check made once for the whole test process;
-// and a side connection that sets up and reads back rows without going through
-// the code under test.
+// a side connection that sets up and reads back rows without going through
+// the code under test; and, when asked for, the data module over it.
 //
 // Creating one also makes warnings of the program's own logging categories
-// fail the running test (see projectwarnings.h).
+// fail the running test (see projectwarnings.h). SQL of the test's own that
+// fails on the side connection warns in such a category, so a set-up that
+// did not happen fails the test too.
 class TestDatabase
 {
 public:
@@ -36,12 +43,19 @@ public:
 
     // The temporary folder (the start directory with Layout::StartDirectory).
     QString rootPath() const { return dir.path(); }
+    // The same folder, under the name the invoicing and document fixtures use
+    // for their start directory.
+    QString path() const { return rootPath(); }
     const QTemporaryDir &folder() const { return dir; }
     QString dataDirectory() const;
     QString filePath() const; // quillory.db
 
     QString sideConnection() const { return side; }
     QSqlDatabase sideDatabase() const;
+
+    // The data module over the data directory, made when first asked for and
+    // closed before the side connection.
+    DataModule &module();
 
     // SQL on the side connection with positional "?" values. exec() is false
     // on failure, with the store's message in lastError().
@@ -60,10 +74,13 @@ public:
     qint64 insert(const QString &table, const QStringList &columns, const QVariantList &values);
 
 private:
+    bool failed(const QString &message);
+
     QTemporaryDir dir;
     Layout layout;
     QString side;
     QString error;
+    std::unique_ptr<DataModule> data;
 };
 
 // Rows with the fields most tests need, as column -> stored value; change or
@@ -86,20 +103,7 @@ QVariantMap invoice(const QString &number, const QDate &date, const QString &bar
 // reminded (the unset date, no method), changed by the overrides.
 QVariantMap raisedInvoice(const QString &number, const QDate &date, const QString &barcode,
                           qint64 customer, qint64 costCount, const QVariantMap &overrides = {});
+// The typed record of an invoices row (stored forms, names without case), as
+// the stores take it; fields the row leaves out are blank.
+InvoiceRecord invoiceRecord(const QVariantMap &row);
 } // namespace TestRows
-
-// Fixes "now" for the program while it lives, and gives the system clock back
-// when it goes.
-class ClockOverride
-{
-public:
-    explicit ClockOverride(const QDateTime &now) { set(now); }
-    ~ClockOverride() { Clock::setSource({}); }
-    ClockOverride(const ClockOverride &) = delete;
-    ClockOverride &operator=(const ClockOverride &) = delete;
-
-    void set(const QDateTime &now)
-    {
-        Clock::setSource([now] { return now; });
-    }
-};

@@ -6,6 +6,7 @@
 #include "appointments/planner/locationchooserdialog.h"
 #include "appointments/planner/plannerpage.h"
 #include "appointments/planner/plannerwidget.h"
+#include "clockoverride.h"
 #include "data/clock.h"
 #include "data/datamodule.h"
 #include "mainwindowfixture.h"
@@ -46,13 +47,14 @@ private:
 
     ScriptedPrompt prompt;
     std::unique_ptr<MainWindowFixture> app;
+    std::optional<ClockOverride> clock;
     DataModule *data = nullptr;
     MainWindow *form = nullptr;
 };
 
 void TestBookingInstall::init()
 {
-    Clock::setSource([] { return QDateTime(QDate(2024, 9, 2), QTime(8, 0)); });
+    clock.emplace(QDateTime(QDate(2024, 9, 2), QTime(8, 0)));
     app = std::make_unique<MainWindowFixture>();
     data = &app->openData();
     QSqlQuery q(data->database());
@@ -77,7 +79,7 @@ void TestBookingInstall::cleanup()
     form = nullptr;
     data = nullptr;
     app.reset();
-    Clock::setSource({});
+    clock.reset();
 }
 
 void TestBookingInstall::enterPlanner(int row)

@@ -4,6 +4,7 @@
 #include "appointments/planner/locationchooserdialog.h"
 #include "appointments/planner/plannerpage.h"
 #include "appointments/planner/plannerwidget.h"
+#include "clockoverride.h"
 #include "data/clock.h"
 #include "data/datamodule.h"
 #include "mainwindowfixture.h"
@@ -35,6 +36,7 @@ private:
     void sql(const QString &text, const QVariantList &values = {});
     void pressSelectOn(int row);
 
+    std::optional<ClockOverride> clock;
     ScriptedPrompt prompt;
     std::unique_ptr<MainWindowFixture> app; // a fresh store for each test
     DataModule *data = nullptr;
@@ -53,7 +55,7 @@ void PlannerInstallTest::sql(const QString &text, const QVariantList &values)
 
 void PlannerInstallTest::init()
 {
-    Clock::setSource([] { return QDateTime(QDate(2024, 9, 2), QTime(8, 0)); });
+    clock.emplace(QDateTime(QDate(2024, 9, 2), QTime(8, 0)));
     app = std::make_unique<MainWindowFixture>();
     data = &app->openData();
     // Working hours 10:00 to 16:00; two locations, an event at each today.
@@ -80,7 +82,7 @@ void PlannerInstallTest::cleanup()
     data = nullptr;
     app.reset();
     Prompts::install(nullptr);
-    Clock::setSource({});
+    clock.reset();
 }
 
 void PlannerInstallTest::pressSelectOn(int row)

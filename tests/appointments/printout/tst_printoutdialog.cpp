@@ -1,5 +1,6 @@
 #include "appointments/printout/eventslistingpreview.h"
 #include "appointments/printout/printoutdialog.h"
+#include "clockoverride.h"
 #include "data/clock.h"
 #include "data/namedquery.h"
 #include "data/sessionstate.h"
@@ -66,12 +67,11 @@ int openAndRun(PrintOutWindow &w, ScriptedPrompt &prompt, const std::function<vo
 class TestPrintOutDialog : public QObject
 {
     Q_OBJECT
+    std::optional<ClockOverride> clock;
+
 private slots:
-    void init()
-    {
-        Clock::setSource([] { return QDateTime(today, QTime(9, 30)); });
-    }
-    void cleanup() { Clock::setSource({}); }
+    void init() { clock.emplace(QDateTime(today, QTime(9, 30))); }
+    void cleanup() { clock.reset(); }
 
     void controlsCarryCaptionsAndHints_data();
     void controlsCarryCaptionsAndHints();

@@ -5,6 +5,7 @@
 #include "appointments/planner/plannerpage.h"
 #include "appointments/printout/eventslistingpreview.h"
 #include "appointments/printout/printoutdialog.h"
+#include "clockoverride.h"
 #include "data/clock.h"
 #include "data/datamodule.h"
 #include "mainwindowfixture.h"
@@ -27,13 +28,14 @@ private slots:
 private:
     ScriptedPrompt prompt;
     std::unique_ptr<MainWindowFixture> app;
+    std::optional<ClockOverride> clock;
     DataModule *data = nullptr;
     MainWindow *form = nullptr;
 };
 
 void TestPrintOutInstall::init()
 {
-    Clock::setSource([] { return QDateTime(QDate(2024, 9, 2), QTime(8, 0)); });
+    clock.emplace(QDateTime(QDate(2024, 9, 2), QTime(8, 0)));
     app = std::make_unique<MainWindowFixture>();
     data = &app->openData();
     QSqlQuery q(data->database());
@@ -56,7 +58,7 @@ void TestPrintOutInstall::cleanup()
     form = nullptr;
     data = nullptr;
     app.reset();
-    Clock::setSource({});
+    clock.reset();
 }
 
 void TestPrintOutInstall::plannerPrintOpensThePrintOut()

@@ -1,20 +1,21 @@
 #pragma once
 
 #include "data/datamodule.h"
-#include "invoicedb.h"
 #include "invoicing/invoicerules.h"
 #include "invoicing/invoicestore.h"
 #include "records/invoicerecord.h"
+#include "testdatabase.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 
 // A business, a customer, an event group of three events and its invoice on a
 // real store: cost 100.00, expenses 10.00, VAT 19.25, charges 5.00 + 0 + 2.50.
 struct DocumentFixture
 {
-    InvoiceDb db;
+    TestDatabase db;
     InvoiceRecord invoice;
 
     static QByteArray logoPng()
@@ -53,19 +54,13 @@ struct DocumentFixture
         addEvent(QDateTime(QDate(2024, 3, 11), QTime(9, 30)), "PIANO LESSON TWO", 300000, 50000);
         addEvent(QDateTime(QDate(2024, 3, 18), QTime(9, 30)), "PIANO LESSON THREE", 200000, 0);
 
-        invoice.date = QDate(2024, 3, 20);
-        invoice.number = QStringLiteral("1043");
-        invoice.barcode = QStringLiteral("12345678");
-        invoice.sessions = 3;
-        invoice.customer = 1;
-        invoice.costTotal = Money::fromCount(1000000);
-        invoice.expensesTotal = Money::fromCount(100000);
-        invoice.vatTotal = Money::fromCount(192500);
-        invoice.fixedCharges = Money::fromCount(50000);
-        invoice.otherCharges = Money::fromCount(25000);
-        invoice.overdueDate = QDate(2024, 4, 19);
-        invoice.deliveryDate = invoice.paidDate = invoice.reminderDate = invoice.finalReminderDate =
-            InvoiceRules::unsetDate();
+        invoice = TestRows::invoiceRecord(
+            TestRows::raisedInvoice("1043", QDate(2024, 3, 20), "12345678", 1, 1000000,
+                                    {{"InvNumberSessions", 3},
+                                     {"InvExpensesTotal", 100000},
+                                     {"InvVATTotal", 192500},
+                                     {"InvAdditionalCharges1", 50000},
+                                     {"InvAdditionalCharges3", 25000}}));
         QVERIFY(db.module().invoices()->open());
         QVERIFY(InvoiceStore::append(*db.module().invoices(), invoice));
     }

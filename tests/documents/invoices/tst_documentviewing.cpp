@@ -41,7 +41,7 @@ Switches filter(int index)
 
 void TestDocumentViewing::emptyTable()
 {
-    InvoiceDb db;
+    TestDatabase db;
     QVERIFY(db.module().invoices()->open());
     DocumentChoiceDialog choice;
     choice.view(&db.module(), filter(0), db.path());

@@ -309,8 +309,7 @@ void TestEmailDialog::sendReachesEveryAddressAndMarksDelivered()
     QFETCH(bool, deliveredBefore);
     QFETCH(QString, attachment);
 
-    Clock::setSource([] { return QDateTime(QDate(2026, 12, 14), QTime(11, 0)); });
-    auto restore = qScopeGuard([] { Clock::setSource({}); });
+    ClockOverride clock(QDateTime(QDate(2026, 12, 14), QTime(11, 0)));
     DocumentFixture f;
     addAddresses(f);
     writeDocuments(f);
@@ -388,8 +387,7 @@ void TestEmailDialog::sendReachesEveryAddressAndMarksDelivered()
 // list may have moved to another invoice while the window was open.
 void TestEmailDialog::marksTheInvoiceItSent()
 {
-    Clock::setSource([] { return QDateTime(QDate(2026, 12, 14), QTime(11, 0)); });
-    auto restore = qScopeGuard([] { Clock::setSource({}); });
+    ClockOverride clock(QDateTime(QDate(2026, 12, 14), QTime(11, 0)));
     DocumentFixture f;
     addAddresses(f);
     writeDocuments(f);

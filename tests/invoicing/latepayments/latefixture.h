@@ -1,17 +1,17 @@
 #pragma once
 
-#include "data/clock.h"
 #include "data/datamodule.h"
 #include "data/sessionstate.h"
 #include "data/table.h"
-#include "invoicedb.h"
 #include "invoicing/invoicerules.h"
 #include "invoicing/invoicestore.h"
 #include "invoicing/latepayments.h"
 #include "records/invoicerecord.h"
+#include "testdatabase.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTest>
 
 // A business charging VAT at 17.5 %, a customer, an event group of two events
 // and its invoice 1043 under late-payment management on a real store: cost
@@ -21,7 +21,8 @@
 // does.
 struct LateFixture
 {
-    InvoiceDb db;
+    ClockOverride clock{QDateTime(today(), QTime(12, 0))};
+    TestDatabase db;
     SessionState session;
     InvoiceRecord invoice;
 
@@ -30,7 +31,6 @@ struct LateFixture
     explicit LateFixture(const QDate &overdue = QDate(2024, 4, 19),
                          const QString &vatNumber = QStringLiteral("GB 123 4567 89"))
     {
-        Clock::setSource([] { return QDateTime(today(), QTime(12, 0)); });
         session.startDirectory = db.path();
         db.insert("settings", {"CompanyName", "VATregNumber", "VATRate", "PayeeName"},
                   {"HARBOUR TUTORS", vatNumber, "17.5", "HARBOUR TUTORS LTD"});
@@ -40,21 +40,16 @@ struct LateFixture
                  100000);
         addEvent("{EV-2}", QDateTime(QDate(2024, 3, 11), QTime(9, 30)), "PIANO LESSON TWO", 400000,
                  0);
-        invoice.date = QDate(2024, 3, 20);
-        invoice.number = QStringLiteral("1043");
-        invoice.barcode = QStringLiteral("12345678");
-        invoice.sessions = 2;
-        invoice.customer = 1;
-        invoice.costTotal = Money::fromCount(1000000);
-        invoice.expensesTotal = Money::fromCount(100000);
-        invoice.vatTotal = Money::fromCount(192500);
-        invoice.overdueDate = overdue;
-        invoice.delivered = true;
-        invoice.deliveryDate = QDate(2024, 3, 21);
-        invoice.deliveryMethod = 0;
-        invoice.latePaid = true;
-        invoice.paidDate = invoice.reminderDate = invoice.finalReminderDate =
-            InvoiceRules::unsetDate();
+        invoice = TestRows::invoiceRecord(
+            TestRows::raisedInvoice("1043", QDate(2024, 3, 20), "12345678", 1, 1000000,
+                                    {{"InvNumberSessions", 2},
+                                     {"InvExpensesTotal", 100000},
+                                     {"InvVATTotal", 192500},
+                                     {"InvOverdueDate", overdue.toString(Qt::ISODate)},
+                                     {"InvDeliveredYN", 1},
+                                     {"InvDeliveryDate", "2024-03-21"},
+                                     {"InvDeliveryMethodID", 0},
+                                     {"InvLatePaidYN", 1}}));
         DataModule &cm = db.module();
         QVERIFY(cm.settings()->open());
         QVERIFY(cm.invoices()->open());
@@ -62,8 +57,6 @@ struct LateFixture
         QVERIFY(cm.lateCharges()->open());
         QVERIFY(cm.lateCharges()->setFiltered(true));
     }
-    ~LateFixture() { Clock::setSource({}); }
-
     DataModule &cm() { return db.module(); }
 
     void addEvent(const QString &key, const QDateTime &start, const QString &subject, qint64 cost,
