@@ -6,7 +6,6 @@
 #include "appointments/booking/eventgroupdeletedialog.h"
 #include "appointments/booking/eventlinkdialog.h"
 #include "appointments/booking/eventtypedialog.h"
-#include "palette/palettedialog.h"
 #include "appointments/planner/locationchooserdialog.h"
 #include "appointments/planner/plannerpage.h"
 #include "appointments/printout/eventslistingpreview.h"
@@ -28,6 +27,7 @@
 #include "invoicing/invoicesettingsdialog.h"
 #include "invoicing/invoicespage.h"
 #include "invoicing/latepaymentdialog.h"
+#include "palette/palettedialog.h"
 #include "settings/settingspage.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "settings/settingspage.h"
 
-#include "palette/palettedialog.h"
 #include "data/datamodule.h"
 #include "data/sessionstate.h"
 #include "data/table.h"
+#include "palette/palettedialog.h"
 #include "settings/mailpassword.h"
 #include "settings/settingsbox.h"
 #include "ui/appwindows.h"

@@ -11,7 +11,6 @@
 #include "appointments/booking/eventgroupdeletedialog.h"
 #include "appointments/booking/eventlinkdialog.h"
 #include "appointments/booking/eventtypedialog.h"
-#include "palette/palettedialog.h"
 #include "appointments/planner/locationchooserdialog.h"
 #include "appointments/printout/eventslistingpreview.h"
 #include "appointments/printout/printoutdialog.h"
@@ -32,6 +31,7 @@
 #include "invoicing/invoicesearchdialog.h"
 #include "invoicing/invoicesettingsdialog.h"
 #include "invoicing/latepaymentdialog.h"
+#include "palette/palettedialog.h"
 #include "testsupport.h"
 #include "ui/scriptedprompt.h"
 

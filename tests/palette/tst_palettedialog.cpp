@@ -1,5 +1,5 @@
-#include "palette/palettedialog.h"
 #include "palette/colortext.h"
+#include "palette/palettedialog.h"
 #include "palette/palettefile.h"
 #include "testsupport.h"
 #include "ui/colorcombo.h"

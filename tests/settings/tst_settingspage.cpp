@@ -1,8 +1,8 @@
 #include "settingspagefixture.h"
 #include "testsupport.h"
 
-#include "palette/palettedialog.h"
 #include "common/money.h"
+#include "palette/palettedialog.h"
 #include "ui/appwindows.h"
 
 #include <QAccessible>
